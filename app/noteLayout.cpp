@@ -1,0 +1,31 @@
+// Places and point sizes of the notes in the note view.
+// Pure maths on the note list: must not include any GL, GLUT, OpenAL or GTK header.
+#include "noteLayout.h"
+
+namespace {
+const float unitsPerStep = 16;  // world units per beat and per semitone, before the scales
+}
+
+ofPoint notePosition(const Note& note, float xScale, float yScale, float yPosition) {
+    return ofPoint(note.onsetBeats * xScale * unitsPerStep,
+                   static_cast<float>(note.midiPitch) * yScale * unitsPerStep + yPosition, 0);
+}
+
+float noteSize(const Note& note) { return static_cast<float>(note.durationBeats * 7.5 + 5); }
+
+void layoutNoteLists(const std::vector<Note>& notes, float xScale, float yScale, float yPosition,
+                     std::vector<ofPoint>& positions, std::vector<ofPoint>& sizes,
+                     std::vector<ofFloatColor>& colours) {
+    positions.clear();
+    sizes.clear();
+    colours.clear();
+    positions.reserve(notes.size());
+    sizes.reserve(notes.size());
+    colours.reserve(notes.size());
+    for (const Note& note : notes) {
+        positions.push_back(notePosition(note, xScale, yScale, yPosition));
+        const float d = noteSize(note);
+        sizes.emplace_back(d, d, d);
+        colours.emplace_back(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+}
