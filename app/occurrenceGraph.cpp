@@ -1,0 +1,84 @@
+// Occurrence graph layout: rows, circle positions, labels and the lines to paint.
+// Pure logic; must not include any GL, GLUT, OpenAL or GTK header.
+#include "occurrenceGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ofMath.h"
+
+namespace {
+
+constexpr float timeAxisWidth = 710;
+constexpr float timeAxisLeft = 30;
+constexpr float slotWidth = 60;
+constexpr float slotGap = 5;
+constexpr float spreadLimit = 800;
+constexpr float rowPitch = 65;
+constexpr float firstRowY = 50;
+constexpr float circleRadius = 23;
+
+// Below this magnitude a float step of 1 is exact.
+constexpr float exactStepLimit = 16777216.0f;  // 2^24
+
+// Moves x right in 1-pixel steps until its slot clears the previous one by the gap or reaches
+// the right limit. Runs of steps that are exact anyway are taken at once; a value too far left
+// for a step to change it continues as if it had stepped in from the left.
+float spreadRight(float x, float previousSlotEnd) {
+    while (x + slotWidth < spreadLimit && previousSlotEnd + slotGap > x) {
+        if (x + 1 == x) {
+            return std::min(spreadLimit - slotWidth, std::ceil(previousSlotEnd + slotGap));
+        }
+        if (x <= -2 && x >= -exactStepLimit && previousSlotEnd + slotGap > -1) {
+            x = x + std::floor(-1 - x);
+            continue;
+        }
+        x = x + 1;
+    }
+    return x;
+}
+
+// The row letter: the character code 65 + row, kept to its byte value.
+char rowLetter(std::size_t row) {
+    return static_cast<char>(static_cast<unsigned char>((65 + row) & 0xFF));
+}
+
+}  // namespace
+
+void numberAndLayoutOccurrences(PatternList& patterns, float pieceDuration) {
+    for (std::size_t d = 0; d < patterns.size(); ++d) {
+        const char letter = rowLetter(d);
+        const float y = static_cast<float>(static_cast<double>(d) * rowPitch + firstRowY);
+        float previousSlotEnd = 0;
+        std::vector<Occurrence*>& occurrences = patterns[d]->occurrences;
+        for (std::size_t i = 0; i < occurrences.size(); ++i) {
+            Occurrence& o = *occurrences[i];
+            o.patternIndex = static_cast<int>(d);
+            o.indexInPattern = static_cast<int>(i);
+            float x = ofMap(o.startSeconds, 0, pieceDuration, 0, timeAxisWidth, false) + timeAxisLeft;
+            x = spreadRight(x, previousSlotEnd);
+            o.graphX = x;
+            o.graphY = y;
+            o.radius = circleRadius;
+            o.label = letter + std::to_string(i + 1);
+            previousSlotEnd = x + slotWidth;
+        }
+    }
+}
+
+std::vector<GraphLine> occurrenceGraphLines(const PatternList& patterns) {
+    std::vector<GraphLine> lines;
+    for (const auto& p : patterns) {
+        if (!p->visible) continue;
+        for (const Occurrence* o : p->occurrences) {
+            for (const Occurrence* c : o->immediateContainers) {
+                if (c == nullptr || c->patternIndex < 0) continue;
+                const auto row = static_cast<std::size_t>(c->patternIndex);
+                if (row >= patterns.size() || !patterns[row]->visible) continue;
+                lines.push_back({o->graphX, o->graphY, c->graphX, c->graphY});
+            }
+        }
+    }
+    return lines;
+}
