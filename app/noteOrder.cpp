@@ -1,0 +1,69 @@
+// The note order (onset hundredths, voice, MIDI pitch) and the binary-search note lookup.
+// Pure logic: must not include any GL, GLUT, OpenAL or GTK header.
+#include "noteOrder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+int onsetHundredths(float onsetBeats) {
+    const double hundredths = static_cast<double>(onsetBeats) * 100.0;
+    if (std::isnan(hundredths)) return 0;
+    if (hundredths >= 2147483648.0) return INT_MAX;
+    if (hundredths <= -2147483649.0) return INT_MIN;
+    return static_cast<int>(hundredths);
+}
+
+namespace {
+
+int noteCount(const std::vector<Note>& notes) {
+    return notes.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(notes.size());
+}
+
+int clampedDifference(std::int64_t a, std::int64_t b) {
+    const std::int64_t difference = a - b;
+    if (difference > INT_MAX) return INT_MAX;
+    if (difference < INT_MIN) return INT_MIN;
+    return static_cast<int>(difference);
+}
+
+int compareKeys(const Note& a, const Note& b, int pitchA, int pitchB) {
+    const int hundredthsA = onsetHundredths(a.onsetBeats);
+    const int hundredthsB = onsetHundredths(b.onsetBeats);
+    if (hundredthsA != hundredthsB) return clampedDifference(hundredthsA, hundredthsB);
+    if (a.voice != b.voice) return clampedDifference(a.voice, b.voice);
+    return clampedDifference(pitchA, pitchB);
+}
+
+}  // namespace
+
+int compareNotes(const Note& a, const Note& b) { return compareKeys(a, b, a.midiPitch, b.midiPitch); }
+
+void sortNotes(std::vector<Note>& notes) {
+    std::sort(notes.begin(), notes.end(),
+              [](const Note& a, const Note& b) { return compareNotes(a, b) < 0; });
+}
+
+int findNoteInRange(const std::vector<Note>& notes, const Note& key, int lo, int hi, bool byMorphetic) {
+    lo = std::max(lo, 0);
+    hi = std::min(hi, noteCount(notes) - 1);
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const Note& m = notes[static_cast<std::size_t>(mid)];
+        const int result = byMorphetic ? compareKeys(m, key, m.morpheticPitch, key.morpheticPitch)
+                                       : compareKeys(m, key, m.midiPitch, key.midiPitch);
+        if (result > 0) {
+            hi = mid - 1;
+        } else if (result < 0) {
+            lo = mid + 1;
+        } else {
+            return mid;
+        }
+    }
+    return -1;
+}
+
+int findNote(const std::vector<Note>& notes, const Note& key, bool useMorpheticPitch) {
+    return findNoteInRange(notes, key, 0, noteCount(notes) - 1, useMorpheticPitch);
+}
