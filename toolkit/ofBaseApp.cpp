@@ -1,0 +1,4 @@
+// The application base's out-of-line destructor (anchors its vtable).
+#include "ofBaseApp.h"
+
+ofBaseApp::~ofBaseApp() = default;

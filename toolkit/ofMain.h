@@ -1,0 +1,26 @@
+// Every toolkit header in one include, for code that wants the whole toolkit.
+// Must not include any GL, GLUT, OpenAL or GTK header (none of these headers does).
+#pragma once
+
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+#include "ofColor.h"
+#include "ofEasyCam.h"
+#include "ofFbo.h"
+#include "ofFileUtils.h"
+#include "ofGraphics.h"
+#include "ofImage.h"
+#include "ofLog.h"
+#include "ofMath.h"
+#include "ofMesh.h"
+#include "ofNode.h"
+#include "ofPoint.h"
+#include "ofRectangle.h"
+#include "ofShader.h"
+#include "ofSoundPlayer.h"
+#include "ofTexture.h"
+#include "ofThread.h"
+#include "ofTrueTypeFont.h"
+#include "ofUtils.h"
+#include "ofVbo.h"

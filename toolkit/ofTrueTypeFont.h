@@ -1,0 +1,37 @@
+// TrueType text: FreeType renders the printable ASCII glyphs (32-126) into one texture at
+// load; drawString draws them as quads tinted by the current colour. The pixel size is
+// fontsize * dpi / 72 with dpi 0 meaning 96, so size 12 gives 16-pixel text.
+// Must not include any GL, GLUT, OpenAL, GTK or FreeType header.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ofTexture.h"
+
+class ofTrueTypeFont {
+public:
+    // Name via ofToDataPath; logs its error and stays unloaded on failure. fullCharacterSet,
+    // makeContours and simplifyAmt are accepted; only ASCII 32-126 is rendered.
+    bool loadFont(const std::string& filename, int fontsize, bool antiAliased = true, bool fullCharacterSet = false,
+                  bool makeContours = false, float simplifyAmt = 0.3f, int dpi = 0);
+    // The baseline starts at (x, y); '\n' starts a new line below. Characters without a glyph
+    // are skipped.
+    void drawString(const std::string& s, float x, float y);
+    int getSize() const { return size; }
+    bool isLoaded() const { return loaded; }
+    float getLineHeight() const { return lineHeight; }
+
+private:
+    struct Glyph {
+        float advance = 0;
+        float left = 0, top = 0;  // bitmap offset from the pen: right, and up from the baseline
+        float width = 0, height = 0;
+        float s0 = 0, t0 = 0, s1 = 0, t1 = 0;  // atlas coordinates (t0 at the glyph's top)
+    };
+    std::vector<Glyph> glyphs;  // index c - 32
+    ofTexture atlas;
+    int size = 0;
+    float lineHeight = 0;
+    bool loaded = false;
+};
