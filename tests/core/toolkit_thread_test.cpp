@@ -43,17 +43,23 @@ protected:
     void threadedFunction() override { ++runs; }
 };
 
-// A body that must never run: only the base destructor stops it.
+// A derived class that forgets to stop its thread: only the base destructor does.
+// The body keeps what it needs in locals, as the derived part is gone by then.
 class NeverStoppedThread : public ofThread {
 public:
-    explicit NeverStoppedThread(std::atomic<bool>& ended_) : ended(ended_) {}
-    std::atomic<bool>& ended;
+    NeverStoppedThread(std::atomic<bool>& started_, std::atomic<bool>& ended_) : started(started_), ended(ended_) {}
 
 protected:
     void threadedFunction() override {
+        std::atomic<bool>& endedFlag = ended;
+        started = true;
         while (isThreadRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ended = true;
+        endedFlag = true;
     }
+
+private:
+    std::atomic<bool>& started;
+    std::atomic<bool>& ended;
 };
 
 void waitUntil(const std::function<bool()>& condition) {
@@ -125,11 +131,12 @@ TEST(ofThreadTest, waitWithoutStartAndDoubleWaitAreHarmless) {
 }
 
 TEST(ofThreadTest, destructorStopsAndJoinsARunningThread) {
+    std::atomic<bool> started{false};
     std::atomic<bool> ended{false};
     {
-        auto worker = std::make_unique<NeverStoppedThread>(ended);
+        auto worker = std::make_unique<NeverStoppedThread>(started, ended);
         worker->startThread();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitUntil([&] { return started.load(); });
     }
     EXPECT_TRUE(ended);
 }
