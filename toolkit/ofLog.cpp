@@ -17,7 +17,7 @@ const char* levelName(ofLogLevel level) {
 }
 }  // namespace
 
-ofLog::ofLog(ofLogLevel level_, const std::string& module_) : level(level_), module(module_) {}
+ofLog::ofLog(ofLogLevel logLevel, const std::string& moduleName) : level(logLevel), module(moduleName) {}
 
 ofLog::~ofLog() {
     std::lock_guard<std::mutex> lock(logMutex);

@@ -10,7 +10,7 @@ enum ofLogLevel { OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_WARNING, OF_LOG_ERROR, O
 
 class ofLog {
 public:
-    ofLog(ofLogLevel level, const std::string& module);
+    ofLog(ofLogLevel logLevel, const std::string& moduleName);
     ~ofLog();
     ofLog(const ofLog&) = delete;
     ofLog& operator=(const ofLog&) = delete;
@@ -27,11 +27,11 @@ private:
 };
 
 struct ofLogNotice : ofLog {
-    explicit ofLogNotice(const std::string& module = "") : ofLog(OF_LOG_NOTICE, module) {}
+    explicit ofLogNotice(const std::string& moduleName = "") : ofLog(OF_LOG_NOTICE, moduleName) {}
 };
 struct ofLogWarning : ofLog {
-    explicit ofLogWarning(const std::string& module = "") : ofLog(OF_LOG_WARNING, module) {}
+    explicit ofLogWarning(const std::string& moduleName = "") : ofLog(OF_LOG_WARNING, moduleName) {}
 };
 struct ofLogError : ofLog {
-    explicit ofLogError(const std::string& module = "") : ofLog(OF_LOG_ERROR, module) {}
+    explicit ofLogError(const std::string& moduleName = "") : ofLog(OF_LOG_ERROR, moduleName) {}
 };
