@@ -232,12 +232,17 @@ void computeImmediateContainers(PatternList& patterns) {
         for (std::size_t j = 0; j < containers.size(); ++j) byAddress.emplace_back(containers[j], j);
         std::sort(byAddress.begin(), byAddress.end(), addressLess);
         blocked.assign(containers.size(), 0);
+        std::size_t blockedCount = 0;
         for (const Occurrence* x : containers) {
+            if (blockedCount == containers.size()) break;
             if (held.count(x) == 0) continue;
             for (const Occurrence* y : x->containers) {
                 auto it = std::lower_bound(byAddress.begin(), byAddress.end(), std::make_pair(y, std::size_t{0}),
                                            addressLess);
-                for (; it != byAddress.end() && it->first == y; ++it) blocked[it->second] = 1;
+                for (; it != byAddress.end() && it->first == y; ++it) {
+                    if (!blocked[it->second]) ++blockedCount;
+                    blocked[it->second] = 1;
+                }
             }
         }
         for (std::size_t j = 0; j < containers.size(); ++j) {
