@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "noteTable.h"
+#include "pieceDescription.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -280,6 +284,26 @@ TEST(NoteColouring, FastEqualsLiteralOnGeneratedPieces) {
         colourNotesByKey(notes, fast);
         for (std::size_t i = 0; i < notes.size(); ++i)
             ASSERT_TRUE(sameBits(literal[i], fast[i])) << "piece " << piece << " note " << i;
+    }
+}
+
+TEST(NoteColouring, FastEqualsLiteralOnTheRealPieces) {
+    const std::string dir = std::string(QUORVANE_SHARED_DIR) + "/realdata/";
+    for (const char* description : {"wtc2f20.txt", "silverswan.txt", "mazurka24-4.txt", "sonata04-2.txt"}) {
+        SCOPED_TRACE(description);
+        PieceSettings settings;
+        readPieceDescriptionFile((dir + description).c_str(), settings);
+        std::vector<Note> notes;
+        PatternList patterns;
+        float duration = 0;
+        testing::internal::CaptureStdout();
+        readNotesAndPatternsInto(dir + settings.notesFileName, dir + settings.patternFileName, settings, notes,
+                                 patterns, duration);
+        testing::internal::GetCapturedStdout();
+        ASSERT_GT(notes.size(), 300u);
+        const std::vector<ofFloatColor> colours = colourBothWays(notes);
+        EXPECT_GT(std::count_if(colours.begin(), colours.end(), [](const ofFloatColor& c) { return !(c == white); }),
+                  static_cast<long>(notes.size() * 9 / 10));
     }
 }
 
