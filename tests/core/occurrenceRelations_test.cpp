@@ -1,7 +1,9 @@
 // Tests of occurrence times, the two orders, containment and immediate containers, including
-// the fast containment against the all-pairs version on generated pieces.
-// Pure logic: no GL, no files.
+// the fast containment against the all-pairs version on generated and real pieces.
+// Pure logic: no GL header.
 #include "occurrenceRelations.h"
+
+#include "noteTable.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +472,53 @@ TEST(FastRelations, AppendsToExistingLists) {
     a->containers.push_back(a);
     computeContainers(patterns);
     EXPECT_EQ(a->containers, (List{a, b}));
+}
+
+// The real pieces of the shared data: the fast and literal steps agree, and the results keep
+// the documented shape.
+TEST(FastRelations, SameAsLiteralOnRealPieces) {
+    const std::string realData = std::string(QUORVANE_SHARED_DIR) + "/realdata/";
+    const char* descriptions[] = {"wtc2f20.txt", "silverswan.txt", "mazurka24-4.txt", "sonata04-2.txt"};
+    std::size_t containments = 0;
+    for (const char* description : descriptions) {
+        PieceSettings settings;
+        readPieceDescriptionFile((realData + description).c_str(), settings);
+        std::vector<Note> notes;
+        PatternList patterns;
+        float pieceDuration = 0;
+        testing::internal::CaptureStdout();
+        readNotesAndPatternsInto(realData + settings.notesFileName, realData + settings.patternFileName, settings,
+                                 notes, patterns, pieceDuration);
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(patterns.empty()) << description;
+        computeOccurrenceTimes(notes, patterns);
+        orderOccurrencesAndPatterns(patterns);
+        computeContainers(patterns);
+        computeImmediateContainers(patterns);
+        std::vector<List> fastContainers, fastImmediate;
+        for (const auto& p : patterns) {
+            for (Occurrence* o : p->occurrences) {
+                fastContainers.push_back(std::exchange(o->containers, {}));
+                fastImmediate.push_back(std::exchange(o->immediateContainers, {}));
+            }
+        }
+        computeContainersLiteral(patterns);
+        computeImmediateContainersLiteral(patterns);
+        std::size_t k = 0;
+        for (const auto& p : patterns) {
+            for (const Occurrence* o : p->occurrences) {
+                EXPECT_EQ(fastContainers[k], o->containers) << description << " occurrence " << k;
+                EXPECT_EQ(fastImmediate[k], o->immediateContainers) << description << " occurrence " << k;
+                ++k;
+                EXPECT_TRUE(std::is_sorted(o->noteIndices.begin(), o->noteIndices.end()));
+                for (const Occurrence* c : o->containers) EXPECT_NE(c->patternId, o->patternId);
+                for (const Occurrence* c : o->immediateContainers)
+                    EXPECT_NE(std::find(o->containers.begin(), o->containers.end(), c), o->containers.end());
+                containments += o->containers.size();
+            }
+        }
+    }
+    EXPECT_GT(containments, 0u);
 }
 
 }  // namespace
