@@ -9,7 +9,7 @@ PACKAGES=(
   libsndfile1-dev libopenal-dev libgtk-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick locales
-  mesa-utils libgl1-mesa-dri
+  mesa-utils libgl1-mesa-dri python3 python3-pil sox
 )
 
 missing=()

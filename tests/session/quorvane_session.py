@@ -1,0 +1,229 @@
+"""Drives the real viewer as a person would: its own Xvfb, xdotool for keys, mouse and the
+dialog, xwd screenshots read with PIL, and the console lines read from its standard output.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+TITLE = "Musical Quorvane"
+SHARED = os.environ.get("QUORVANE_SHARED_DIR", os.path.join(os.path.dirname(__file__), "../../../shared"))
+SOURCE = os.environ.get("QUORVANE_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../.."))
+REALDATA = os.path.join(SHARED, "realdata")
+
+
+class SessionError(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise SessionError(message)
+
+
+class Display:
+    """A private Xvfb server, 1440 x 900 x 24, so session tests can run side by side."""
+
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        check(number.strip(), "Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class Viewer:
+    def __init__(self, binary, display, env_extra=None, cwd=None):
+        self.display = display
+        self.tmp = tempfile.mkdtemp(prefix="quorvane-session-")
+        env = dict(os.environ)
+        env.update({
+            "DISPLAY": display.name, "ALSOFT_DRIVERS": "null", "NO_AT_BRIDGE": "1",
+            "GSETTINGS_BACKEND": "memory", "XDG_DATA_HOME": self.tmp, "HOME": self.tmp,
+            "LC_ALL": "C.UTF-8",
+        })
+        if env_extra:
+            env.update(env_extra)
+        self.env = env
+        self.stdout_path = os.path.join(self.tmp, "stdout.txt")
+        self.stderr_path = os.path.join(self.tmp, "stderr.txt")
+        self.proc = subprocess.Popen([binary], env=env, cwd=cwd or self.tmp,
+                                     stdout=open(self.stdout_path, "wb"),
+                                     stderr=open(self.stderr_path, "wb"))
+        self.window = self.wait_for_window(TITLE)
+
+    # --- X helpers -------------------------------------------------------------------
+    def xdotool(self, *args, check_rc=True, timeout=30):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                timeout=timeout)
+        if check_rc and result.returncode != 0:
+            raise SessionError("xdotool %s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout.strip()
+
+    def windows(self, name=".*", visible=True):
+        args = ["search"] + (["--onlyvisible"] if visible else []) + ["--name", name]
+        out = self.xdotool(*args, check_rc=False)
+        return [w for w in out.split() if w]
+
+    def wait_for_window(self, name, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.assert_running()
+            found = self.windows("^" + name + "$")
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        raise SessionError("window %r did not appear" % name)
+
+    def dialog(self):
+        """The open-file dialog: a visible window other than the viewer's, or None."""
+        for w in self.windows():
+            if w == self.window or not self.xdotool("getwindowname", w, check_rc=False):
+                continue
+            geometry = self.xdotool("getwindowgeometry", w, check_rc=False)
+            if "Geometry" in geometry and "1x1" not in geometry:
+                return w
+        return None
+
+    def wait_for_dialog(self, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.assert_running()
+            w = self.dialog()
+            if w:
+                time.sleep(0.5)
+                return w
+            time.sleep(0.1)
+        raise SessionError("the piece dialog did not appear")
+
+    def wait_dialog_gone(self, key, timeout=20):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            w = self.dialog()
+            if not w:
+                return
+            self.xdotool("windowfocus", "--sync", w, check_rc=False)
+            self.xdotool("key", "--window", w, key, check_rc=False)
+            time.sleep(0.4)
+        raise SessionError("the piece dialog did not close")
+
+    def open_piece(self, path):
+        w = self.wait_for_dialog()
+        self.xdotool("windowfocus", "--sync", w, check_rc=False)
+        self.xdotool("key", "--window", w, "ctrl+l")
+        time.sleep(0.3)
+        self.xdotool("key", "--window", w, "ctrl+a")
+        self.xdotool("type", "--window", w, "--delay", "20", path)
+        time.sleep(0.3)
+        self.wait_dialog_gone("Return")
+
+    def cancel_dialog(self):
+        self.wait_for_dialog()
+        self.wait_dialog_gone("Escape")
+
+    def key(self, name):
+        self.xdotool("key", "--window", self.window, name)
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        time.sleep(0.1)
+        self.xdotool("click", "--window", self.window, "1")
+
+    def drag(self, x0, y0, x1, y1, steps=6):
+        self.xdotool("mousemove", "--window", self.window, str(x0), str(y0))
+        time.sleep(0.1)
+        self.xdotool("mousedown", "--window", self.window, "1")
+        for i in range(1, steps + 1):
+            x = x0 + (x1 - x0) * i // steps
+            y = y0 + (y1 - y0) * i // steps
+            self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+            time.sleep(0.08)
+        time.sleep(0.3)
+        self.xdotool("mouseup", "--window", self.window, "1")
+
+    def screenshot(self, name="shot"):
+        path = os.path.join(self.tmp, name + ".png")
+        xwd = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, check=True)
+        subprocess.run(["/usr/bin/convert", "xwd:-", "png:" + path], input=xwd.stdout, check=True)
+        return Image.open(path).convert("RGB")
+
+    # --- process helpers --------------------------------------------------------------
+    def assert_running(self):
+        if self.proc.poll() is not None:
+            raise SessionError("the viewer ended early with status %s\nstderr:\n%s" %
+                               (self.proc.returncode, self.stderr()))
+
+    def stdout(self):
+        with open(self.stdout_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def lines(self):
+        return self.stdout().splitlines()
+
+    def wait_for_line(self, text, timeout=30, count=1):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if sum(1 for line in self.lines() if line == text) >= count:
+                return
+            self.assert_running()
+            time.sleep(0.1)
+        raise SessionError("console line %r did not appear (x%d); stdout:\n%s" % (text, count, self.stdout()))
+
+    def quit_with_escape(self, timeout=20):
+        self.key("Escape")
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise SessionError("Esc did not end the viewer")
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGKILL)
+            self.proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def run(test_functions):
+    """Runs each test function(binary, display) with a fresh display; prints a closing line."""
+    binary = sys.argv[1]
+    passed = failed = 0
+    for fn in test_functions:
+        display = Display()
+        try:
+            fn(binary, display)
+            passed += 1
+            print("PASS", fn.__name__, flush=True)
+        except Exception as e:  # noqa: BLE001 - report every failure and go on
+            failed += 1
+            print("FAIL", fn.__name__, ":", e, flush=True)
+        finally:
+            display.close()
+    print("%d passed, %d failed" % (passed, failed))
+    sys.exit(1 if failed else 0)
