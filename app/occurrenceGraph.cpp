@@ -19,7 +19,7 @@ constexpr float rowPitch = 65;
 constexpr float firstRowY = 50;
 constexpr float circleRadius = 23;
 
-// Below this magnitude a float step of 1 is exact.
+// Adding 1 to a negative float of at most this magnitude is exact.
 constexpr float exactStepLimit = 16777216.0f;  // 2^24
 
 // Moves x right in 1-pixel steps until its slot clears the previous one by the gap or reaches
