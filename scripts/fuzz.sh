@@ -23,6 +23,10 @@ SEEDS="$BUILD/fuzz-seeds"
 rm -rf "$SEEDS"
 /usr/bin/python3 "$ROOT/tests/fuzz/make_seeds.py" "$SHARED" "$ROOT/tests/fixtures" "$SEEDS"
 
+# A 16 MB quarantine still catches a use after free within one input and keeps the
+# allocator from touching fresh pages on every input (about twice the executions per second).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
+
 status=0
 for target in "${TARGETS[@]}"; do
   corpus="$BUILD/fuzz-corpus/$target"
