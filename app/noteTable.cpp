@@ -28,8 +28,9 @@ struct CarriedColumns {
 float readNoteTable(const std::string& path, bool hasSampleTimeData, float audioFileTempo,
                     float anacrusis, std::vector<Note>& notes) {
     float pieceDuration = 0;
-    std::string bytes;
-    if (!readFileBytes(path, bytes)) return pieceDuration;
+    const FileBytes file(path);
+    if (!file.isOpen()) return pieceDuration;
+    const std::string_view bytes = file.bytes();
     notes.reserve(notes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     CarriedColumns carried;
     LineSplitter lines(bytes);

@@ -1,4 +1,5 @@
 // Text lines, columns and number conversions shared by the readers of the three piece files.
+// Files are mapped rather than copied: fresh heap pages are costly to fault in.
 // Conversions parse the bytes themselves (std::from_chars, strtod_l with a "C" locale
 // object for the rare forms), so the process locale never changes a result.
 // Pure logic: must not include any GL, GLUT, OpenAL or GTK header.
@@ -13,27 +14,51 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <cerrno>
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "out-of-range double to float conversions rely on IEEE infinities");
 
-bool readFileBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+FileBytes::FileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return false;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return;
     }
-    if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    open = true;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (map != MAP_FAILED) {
+            mapped = map;
+            mappedSize = size;
+            contents = std::string_view(static_cast<const char*>(map), size);
+            ::close(fd);
+            return;
+        }
+    }
     char chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-    std::fclose(file);
-    return true;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            copy.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    contents = copy;
+}
+
+FileBytes::~FileBytes() {
+    if (mapped) munmap(mapped, mappedSize);
 }
 
 bool LineSplitter::next(std::string_view& line) {
@@ -171,7 +196,8 @@ double cAtof(std::string_view text) {
             value = outOfRangeIsOverflow(q, result.ptr) ? HUGE_VAL : 0.0;
         return negative ? -value : value;
     }
-    if (isLetter(*q)) return strtodFallback(p, end);
+    // Only inf, infinity and nan begin with a letter.
+    if (*q == 'i' || *q == 'I' || *q == 'n' || *q == 'N') return strtodFallback(p, end);
     return 0.0;
 }
 

@@ -7,9 +7,25 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole file in binary mode. False (and bytes left empty) when the path
-// cannot be opened for reading or names a directory.
-bool readFileBytes(const std::string& path, std::string& bytes);
+// The bytes of a whole file, read in binary mode: a regular file is mapped (no copy),
+// anything else is read to its end. Not open when the path cannot be opened for reading
+// or names a folder.
+class FileBytes {
+public:
+    explicit FileBytes(const std::string& path);
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    bool isOpen() const { return open; }
+    std::string_view bytes() const { return contents; }
+
+private:
+    bool open = false;
+    void* mapped = nullptr;
+    std::size_t mappedSize = 0;
+    std::string copy;
+    std::string_view contents;
+};
 
 // Splits text into lines: a line ends at LF, a CR directly before the LF belongs to
 // the line end, the last line needs no LF, and a final LF does not begin another line.

@@ -69,11 +69,11 @@ int lookUpNoteLine(std::string_view line, const std::vector<Note>& notes, bool u
 
 void readPatternFile(const std::string& path, const std::vector<Note>& notes,
                      bool useMorpheticPitch, PatternList& patterns) {
-    std::string bytes;
-    if (!readFileBytes(path, bytes)) return;
+    const FileBytes file(path);
+    if (!file.isOpen()) return;
     Pattern* currentPattern = nullptr;
     Occurrence* currentOccurrence = nullptr;
-    LineSplitter lines(bytes);
+    LineSplitter lines(file.bytes());
     std::string_view line;
     while (lines.next(line)) {
         std::string_view value;

@@ -75,9 +75,9 @@ void readPieceDescriptionFile(const char* path, PieceSettings& settings) {
     settings.useMorpheticPitch = true;
     settings.audioFileTempo = 190;
     settings.anacrusis = 1.5f;
-    std::string bytes;
-    if (!path || !readFileBytes(path, bytes)) return;
-    LineSplitter lines(bytes);
+    if (!path) return;
+    const FileBytes file(path);
+    LineSplitter lines(file.bytes());
     std::string_view line;
     while (lines.next(line)) {
         if (line.empty()) return;

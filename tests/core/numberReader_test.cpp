@@ -286,11 +286,15 @@ TEST(NumberReadingTest, commaDecimalLocaleReadsTheSameNumbers) {
 
 TEST(FileBytesTest, missingFilesAndFoldersCannotBeOpened) {
     ReaderTempDir dir;
-    std::string bytes = "left over";
-    EXPECT_FALSE(readFileBytes(dir.path("missing.txt"), bytes));
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_FALSE(readFileBytes(dir.path(""), bytes));
+    EXPECT_FALSE(FileBytes(dir.path("missing.txt")).isOpen());
+    EXPECT_FALSE(FileBytes(dir.path("")).isOpen());
+    EXPECT_TRUE(FileBytes("/dev/null").isOpen());
+    EXPECT_TRUE(FileBytes("/dev/null").bytes().empty());
+    const FileBytes empty(dir.write("empty.txt", ""));
+    EXPECT_TRUE(empty.isOpen());
+    EXPECT_TRUE(empty.bytes().empty());
     const std::string content("a\0b\r\n", 5);
-    EXPECT_TRUE(readFileBytes(dir.write("file.txt", content), bytes));
-    EXPECT_EQ(bytes, content);
+    const FileBytes file(dir.write("file.txt", content));
+    EXPECT_TRUE(file.isOpen());
+    EXPECT_EQ(file.bytes(), content);
 }
