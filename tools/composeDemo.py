@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes the bundled demo piece: its note table and pattern file (data/demo/).
-# A short piece of our own in C major, G major and A minor; the recording is made from the
+# A short piece of our own in C major, E major and C sharp minor; the recording is made from the
 # note table by quorvane_synth. Run from the repository root: python3 tools/composeDemo.py
 import os
 
@@ -25,17 +25,22 @@ motifInAMinor = [(76, E), (72, E), (74, E), (76, E), (81, E), (80, E), (77, E), 
 inAMinor = ([(69, Q), (72, Q), (76, Q), (72, Q)] + motifInAMinor
             + [(74, E), (72, E), (71, E), (69, E), (68, E), (69, E), (71, E), (72, E)]
             + [(71, Q), (68, Q), (69, H)])
-melody = theme + inG + inAMinor + theme + [(72, W)]
+# The middle sections move to keys whose colours stand apart from C major's.
+motifInE = [(p - 3, d) for p, d in motifInG]
+inE = [(p - 3, d) for p, d in inG]
+motifInCSharpMinor = [(p - 8, d) for p, d in motifInAMinor]
+inCSharpMinor = [(p - 8, d) for p, d in inAMinor]
+melody = theme + inE + inCSharpMinor + theme + [(72, W)]
 
 # Chords: (bass root, bass fifth, three chord notes).
 chords = {
     'C': (48, 43, [55, 60, 64]), 'F': (41, 48, [53, 57, 60]), 'G': (43, 50, [55, 59, 62]),
-    'G7': (43, 50, [53, 59, 62]), 'D7': (50, 45, [54, 57, 60]), 'Am': (45, 52, [57, 60, 64]),
-    'E': (40, 47, [56, 59, 64]), 'Dm': (50, 45, [53, 57, 62]),
+    'E': (40, 47, [56, 59, 64]), 'B7': (47, 42, [51, 54, 57]), 'C#m': (49, 44, [56, 61, 64]),
+    'G#': (44, 51, [56, 60, 63]), 'F#m': (42, 49, [54, 57, 61]),
 }
-themeBars = [('C', 'C'), ('C', 'C'), ('G7', 'G7'), ('C', 'C'), ('C', 'C'), ('F', 'F'), ('G7', 'G7'), ('C', 'C')]
-bars = (themeBars + [('G', 'G'), ('G', 'G'), ('D7', 'D7'), ('G', 'G')]
-        + [('Am', 'Am'), ('E', 'E'), ('Dm', 'E'), ('Am', 'Am')] + themeBars)
+themeBars = [('C', 'C'), ('C', 'C'), ('G', 'G'), ('C', 'C'), ('C', 'C'), ('F', 'C'), ('G', 'G'), ('C', 'C')]
+bars = (themeBars + [('E', 'E'), ('E', 'E'), ('B7', 'B7'), ('E', 'E')]
+        + [('C#m', 'C#m'), ('G#', 'G#'), ('F#m', 'G#'), ('C#m', 'C#m')] + themeBars)
 
 notes = []  # (onset, midi, duration, voice)
 onset = 0.0
@@ -67,7 +72,7 @@ def span(start, phrase):
     return out
 
 patterns = [
-    ('motif', [span(4, motif), span(16, motif), span(36, motifInG), span(52, motifInAMinor),
+    ('motif', [span(4, motif), span(16, motif), span(36, motifInE), span(52, motifInCSharpMinor),
                span(68, motif), span(80, motif)]),
     ('motif and tail', [span(4, motif + tail), span(68, motif + tail)]),
     ('lead-in and motif', [span(0, leadIn + motif), span(64, leadIn + motif)]),

@@ -48,7 +48,7 @@ TEST_F(DemoPiece, DescriptionNamesItsCompanionsAndMatchesByMidi) {
 }
 
 TEST_F(DemoPiece, NotesAndEveryPatternNoteAreFound) {
-    EXPECT_EQ(notes.size(), 348u);
+    EXPECT_EQ(notes.size(), 345u);
     EXPECT_GE(pieceDuration, 40.0f);
     EXPECT_LE(pieceDuration, 90.0f);
     // No two notes share onset and pitch, so every note line names one note.
