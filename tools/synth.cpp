@@ -26,7 +26,8 @@ const double pi = 3.14159265358979323846;
 // Adds one note: four harmonics falling off with their number, a short attack, an exponential
 // decay while the note is held and a release after its end.
 void addNote(const Note& note, std::vector<double>& mix) {
-    const double frequency = 440.0 * std::pow(2.0, (note.midiPitch - 69) / 12.0);
+    const double pitch = note.midiPitch;
+    const double frequency = 440.0 * std::pow(2.0, (pitch - 69) / 12.0);
     if (!std::isfinite(frequency) || frequency <= 0 || frequency >= sampleRate / 2.0) return;
     if (!std::isfinite(note.startSeconds) || !std::isfinite(note.endSeconds)) return;
     const double start = std::max(0.0, static_cast<double>(note.startSeconds));
@@ -35,7 +36,7 @@ void addNote(const Note& note, std::vector<double>& mix) {
     if (last * sampleRate >= static_cast<double>(mix.size())) return;
     const auto first = static_cast<std::size_t>(start * sampleRate);
     const auto end = static_cast<std::size_t>(last * sampleRate);
-    const double loudness = 0.6 * std::pow(2.0, -(note.midiPitch - 60) / 72.0);
+    const double loudness = 0.6 * std::pow(2.0, -(pitch - 60) / 72.0);
     for (std::size_t i = first; i < end; ++i) {
         const double t = static_cast<double>(i) / sampleRate - start;
         if (t < 0) continue;

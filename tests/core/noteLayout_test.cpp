@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 Note makeNote(float onset, int midi, float duration) {
@@ -38,6 +41,14 @@ TEST(NoteLayout, PlacesAndSizes) {
         EXPECT_EQ(notePosition(note, c.xScale, c.yScale, c.yPosition), c.position);
         EXPECT_EQ(noteSize(note), c.size);
     }
+}
+
+TEST(NoteLayout, SizesBeyondTheFloatRangeAreInfinite) {
+    const float big = std::numeric_limits<float>::max();
+    EXPECT_EQ(noteSize(makeNote(0, 60, big)), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(noteSize(makeNote(0, 60, -big)), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(noteSize(makeNote(0, 60, big / 8)), static_cast<float>(static_cast<double>(big / 8) * 7.5 + 5));
+    EXPECT_TRUE(std::isnan(noteSize(makeNote(0, 60, std::numeric_limits<float>::quiet_NaN()))));
 }
 
 TEST(NoteLayout, ListsAreReplacedNotAppended) {
