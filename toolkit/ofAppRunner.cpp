@@ -30,6 +30,7 @@ struct Runner {
     std::string title;
     ofBaseApp* app = nullptr;
     bool ended = false;  // the end-of-run sequence has run
+    bool exitRequested = false;
     int exitStatus = 0;
     int frameNum = 0;
     int pressedButton = 0;
@@ -70,6 +71,16 @@ void endRun() {
     r.app = nullptr;
 }
 
+// Called by every event handler once the application's callback has returned: an exit asked
+// for (Esc, ofExit) runs the end-of-run sequence while the GL context still exists, then
+// leaves the loop (freeglut tears the window down when its loop returns).
+void finishIfRequested() {
+    Runner& r = runner();
+    if (!r.exitRequested) return;
+    endRun();
+    glutLeaveMainLoop();
+}
+
 void notifyResize() {
     Runner& r = runner();
     if (!r.app || r.ended || (r.width == r.notifiedW && r.height == r.notifiedH)) return;
@@ -92,6 +103,7 @@ void onDisplay() {
     Runner& r = runner();
     r.displayed = true;
     if (r.app) runFrame();
+    finishIfRequested();
 }
 
 void scheduleNextFrame();
@@ -125,6 +137,7 @@ void onReshape(int w, int h) {
     ofGLInternal::setWindowSize(w, h);
     ofGLInternal::setupScreen(w, h);
     notifyResize();
+    finishIfRequested();
 }
 
 void onKey(unsigned char key, int, int) {
@@ -132,18 +145,22 @@ void onKey(unsigned char key, int, int) {
     if (!r.app || r.ended) return;
     r.app->keyPressed(key);
     if (key == OF_KEY_ESC) ofExit(0);
+    finishIfRequested();
 }
 
 void onKeyUp(unsigned char key, int, int) {
     if (runner().app && !runner().ended) runner().app->keyReleased(key);
+    finishIfRequested();
 }
 
 void onSpecial(int key, int, int) {
     if (runner().app && !runner().ended) runner().app->keyPressed(OF_KEY_MODIFIER + key);
+    finishIfRequested();
 }
 
 void onSpecialUp(int key, int, int) {
     if (runner().app && !runner().ended) runner().app->keyReleased(OF_KEY_MODIFIER + key);
+    finishIfRequested();
 }
 
 void onMouse(int button, int buttonState, int x, int y) {
@@ -157,6 +174,7 @@ void onMouse(int button, int buttonState, int x, int y) {
     } else {
         r.app->mouseReleased(x, y, button);
     }
+    finishIfRequested();
 }
 
 void onMotion(int x, int y) {
@@ -165,6 +183,7 @@ void onMotion(int x, int y) {
     r.app->mouseX = x;
     r.app->mouseY = y;
     r.app->mouseDragged(x, y, r.pressedButton);
+    finishIfRequested();
 }
 
 void onPassiveMotion(int x, int y) {
@@ -173,6 +192,7 @@ void onPassiveMotion(int x, int y) {
     r.app->mouseX = x;
     r.app->mouseY = y;
     r.app->mouseMoved(x, y);
+    finishIfRequested();
 }
 
 // The window is closing: the context is still current, so the application's GL objects
@@ -243,6 +263,10 @@ int ofRunApp(ofBaseApp* app) {
     r.ended = false;
     app->setup();
     notifyResize();
+    if (r.exitRequested) {
+        endRun();
+        return r.exitStatus;
+    }
 
     glutKeyboardFunc(onKey);
     glutKeyboardUpFunc(onKeyUp);
@@ -256,11 +280,10 @@ int ofRunApp(ofBaseApp* app) {
     glutTimerFunc(0, onFrameTimer, 0);
     glutMainLoop();
 
-    endRun();
-    if (glutGetWindow() != 0) glutDestroyWindow(r.window);
-    glutMainLoopEvent();
+    // freeglut has closed the window and its context by now.
     r.window = 0;
     ofGLInternal::setContextAlive(false);
+    endRun();
     return r.exitStatus;
 }
 
@@ -289,5 +312,5 @@ int ofGetFrameNum() { return runner().frameNum; }
 
 void ofExit(int status) {
     runner().exitStatus = status;
-    if (runner().window != 0) glutLeaveMainLoop();
+    runner().exitRequested = true;
 }
