@@ -30,7 +30,8 @@ struct PianoRollBar {
 std::vector<PianoRollBar> pianoRollBars(const Occurrence& o, const std::vector<Note>& notes,
                                         float currentTime, float origin);
 
-// Keyboard background: the rectangles/lines to paint, in order (for a gl test and for testApp).
+// One filled rectangle (0, y, 850, height) of the keyboard background, or with height 0 a line
+// from (0, y) to (850, y).
 struct KeyboardRow {
     float y, height;
     ofColor colour;
@@ -39,7 +40,7 @@ struct KeyboardRow {
 // Whether row k of the keyboard (the row of MIDI pitch 100 - k) is a black key's.
 bool isBlackKeyRow(int k);
 
-// The semitone rows and lines of the keyboard background in painting order: for each of the 89 rows (k = 88 down to 0) its
-// rectangle (0, y, 850, height), then at pitch 60 the one-pixel orange rectangle, then at every
-// octave (pitches 12, 24, ... 96) a line from (0, y) to (850, y), given with height 0.
+// The semitone rows and lines of the keyboard background in painting order: each of the 89
+// rows (k = 88 down to 0), followed at pitch 60 by the one-pixel orange rectangle and at every
+// octave (pitches 12, 24, ... 96) by its line along the row's bottom edge.
 std::vector<KeyboardRow> keyboardRows();

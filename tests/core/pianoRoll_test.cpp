@@ -15,9 +15,9 @@ struct Roll {
 };
 
 // One note per (start, duration, pitch); the occurrence holds them all in order.
-Roll makeRoll(const std::vector<std::array<float, 3>>& spec) {
+Roll makeRoll(const std::vector<std::array<float, 3>>& startDurationPitch) {
     Roll r;
-    for (const auto& s : spec) {
+    for (const auto& s : startDurationPitch) {
         Note n;
         n.startSeconds = s[0];
         n.durationSeconds = s[1];
@@ -65,6 +65,10 @@ TEST(PianoRollTarget, FirstPassingNoteInIndexOrderElseTheLast) {
     EXPECT_EQ(pianoRollTarget(r.o, r.notes, 10), 10);
     // None passes: the last note's start.
     EXPECT_EQ(pianoRollTarget(r.o, r.notes, 40), 20);
+    // A note whose start lands exactly on x = 800 passes.
+    const Roll edge = makeRoll({{0, 1, 60}, {6.9f, 1, 60}, {6.97222185f, 1, 60}, {7.5f, 1, 60}});
+    ASSERT_EQ((8 + 5.5555553f - 6.97222185f) * 120 + 10, 800.f);
+    EXPECT_EQ(pianoRollTarget(edge.o, edge.notes, 8), 6.97222185f);
     // Indices naming no note are skipped.
     Roll bad = r;
     bad.o.noteIndices = {0, 99, -1, 2};
