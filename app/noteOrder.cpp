@@ -28,17 +28,18 @@ int clampedDifference(std::int64_t a, std::int64_t b) {
     return static_cast<int>(difference);
 }
 
-int compareKeys(const Note& a, const Note& b, int pitchA, int pitchB) {
-    const int hundredthsA = onsetHundredths(a.onsetBeats);
-    const int hundredthsB = onsetHundredths(b.onsetBeats);
+int compareKeys(int hundredthsA, int voiceA, int pitchA, int hundredthsB, int voiceB, int pitchB) {
     if (hundredthsA != hundredthsB) return clampedDifference(hundredthsA, hundredthsB);
-    if (a.voice != b.voice) return clampedDifference(a.voice, b.voice);
+    if (voiceA != voiceB) return clampedDifference(voiceA, voiceB);
     return clampedDifference(pitchA, pitchB);
 }
 
 }  // namespace
 
-int compareNotes(const Note& a, const Note& b) { return compareKeys(a, b, a.midiPitch, b.midiPitch); }
+int compareNotes(const Note& a, const Note& b) {
+    return compareKeys(onsetHundredths(a.onsetBeats), a.voice, a.midiPitch, onsetHundredths(b.onsetBeats), b.voice,
+                       b.midiPitch);
+}
 
 void sortNotes(std::vector<Note>& notes) {
     std::sort(notes.begin(), notes.end(),
@@ -48,11 +49,14 @@ void sortNotes(std::vector<Note>& notes) {
 int findNoteInRange(const std::vector<Note>& notes, const Note& key, int lo, int hi, bool byMorphetic) {
     lo = std::max(lo, 0);
     hi = std::min(hi, noteCount(notes) - 1);
+    const int keyHundredths = onsetHundredths(key.onsetBeats);
+    const int keyPitch = byMorphetic ? key.morpheticPitch : key.midiPitch;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
         const Note& m = notes[static_cast<std::size_t>(mid)];
-        const int result = byMorphetic ? compareKeys(m, key, m.morpheticPitch, key.morpheticPitch)
-                                       : compareKeys(m, key, m.midiPitch, key.midiPitch);
+        const int result = compareKeys(onsetHundredths(m.onsetBeats), m.voice,
+                                       byMorphetic ? m.morpheticPitch : m.midiPitch, keyHundredths, key.voice,
+                                       keyPitch);
         if (result > 0) {
             hi = mid - 1;
         } else if (result < 0) {

@@ -4,8 +4,11 @@
 #include "noteTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <string_view>
+
+#include <sys/mman.h>
 
 #include "noteOrder.h"
 #include "numberReading.h"
@@ -23,6 +26,17 @@ struct CarriedColumns {
     float endSeconds = 0;
 };
 
+// Asks for huge pages under the unused capacity of a large list: faulting in fresh small
+// pages costs more than reading the table, and lookups then miss the TLB less.
+void adviseHugePages(std::vector<Note>& notes) {
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(notes.data() + notes.size());
+    const auto end = reinterpret_cast<std::uintptr_t>(notes.data() + notes.capacity());
+    const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t last = end & ~(hugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 float readNoteTable(const std::string& path, bool hasSampleTimeData, float audioFileTempo,
@@ -32,6 +46,7 @@ float readNoteTable(const std::string& path, bool hasSampleTimeData, float audio
     if (!file.isOpen()) return pieceDuration;
     const std::string_view bytes = file.bytes();
     notes.reserve(notes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    adviseHugePages(notes);
     CarriedColumns carried;
     LineSplitter lines(bytes);
     std::string_view line;
