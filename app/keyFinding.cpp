@@ -62,7 +62,7 @@ bool spanEndBeat(float onset, int& end) {
 namespace {
 
 // One channel of the blend, truncated toward zero. A position that has no place on the span
-// (NaN from infinite onsets) takes the starting channel.
+// (a NaN onset, or NaN from infinite onsets) takes the starting channel.
 int blendChannel(float onset, float start, float end, unsigned char from, unsigned char to) {
     float v = ofMap(onset, start, end, static_cast<float>(from), static_cast<float>(to), false);
     if (std::isnan(v)) v = from;
