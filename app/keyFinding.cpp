@@ -64,6 +64,7 @@ namespace {
 // One channel of the blend, truncated toward zero. A position that has no place on the span
 // (a NaN onset, or NaN from infinite onsets) takes the starting channel.
 int blendChannel(float onset, float start, float end, unsigned char from, unsigned char to) {
+    if (from == to) return from;  // what the map gives for equal ends, whatever the position
     float v = ofMap(onset, start, end, static_cast<float>(from), static_cast<float>(to), false);
     if (std::isnan(v)) v = from;
     v = std::min(255.0f, std::max(0.0f, v));
