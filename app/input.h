@@ -16,7 +16,8 @@ Occurrence* occurrenceAt(const PatternList& patterns, float x, float y);
 // Single precision; ties go to the lower index.
 int nearestProjectedNote(const std::vector<ofPoint>& projected, float x, float y);
 
-// Clamps row/index; returns the occurrence or nullptr when none exists (no pattern / empty pattern).
+// Clamps row/index; returns the occurrence or nullptr when none exists (no pattern or an
+// empty pattern).
 Occurrence* clampedOccurrence(const PatternList& patterns, int& row, int& index);
 
 // Pattern row i becomes visible exactly when i < n.

@@ -71,13 +71,14 @@ bool isBlackKeyRow(int k) {
 
 std::vector<KeyboardRow> keyboardRows() {
     const float h = pianoRollRowHeight();
+    const ofColor blackKey(10, 10, 10, 155);
+    const ofColor whiteKey(100, 100, 100, 155);
     const ofColor orange(248, 129, 54, 255);
     const ofColor octaveLine(255, 255, 255, 200);
     std::vector<KeyboardRow> steps;
     for (int i = 0; i <= 88; ++i) {
         const int k = 88 - i;
-        steps.push_back({k * h, h,
-                         isBlackKeyRow(k) ? ofColor(10, 10, 10, 155) : ofColor(100, 100, 100, 155)});
+        steps.push_back({k * h, h, isBlackKeyRow(k) ? blackKey : whiteKey});
         if (i == 60) steps.push_back({(100 - i) * h + h - 1, 1, orange});
         if (i % 12 == 0) steps.push_back({k * h + h, 0, octaveLine});
     }

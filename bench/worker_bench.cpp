@@ -110,7 +110,8 @@ void occurrenceSearchOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(steadyPass)->Arg(0)->Arg(10)->Arg(2500)->Arg(5000)->Arg(9990)->Unit(benchmark::kMicrosecond);
+BENCHMARK(steadyPass)->Arg(0)->Arg(10)->Arg(2500)->Arg(5000)->Arg(9990)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(passAfterSeek)->Arg(10)->Arg(2500)->Arg(9990)->Unit(benchmark::kMicrosecond);
 BENCHMARK(occurrenceSearchOnly)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -130,7 +130,8 @@ TEST(PianoRollBars, SixSecondOccurrenceSpansTenTo730) {
 
 TEST(KeyboardRows, BlackKeysOfAPiano) {
     for (int pitch : {61, 63, 66, 68, 70, 13, 99}) EXPECT_TRUE(isBlackKeyRow(100 - pitch)) << pitch;
-    for (int pitch : {60, 62, 64, 65, 67, 69, 71, 100}) EXPECT_FALSE(isBlackKeyRow(100 - pitch)) << pitch;
+    for (int pitch : {60, 62, 64, 65, 67, 69, 71, 100})
+        EXPECT_FALSE(isBlackKeyRow(100 - pitch)) << pitch;
     EXPECT_TRUE(isBlackKeyRow(-11));
     EXPECT_FALSE(isBlackKeyRow(INT_MIN));
 }
