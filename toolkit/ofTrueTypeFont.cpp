@@ -131,6 +131,15 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontsize, bool an
 
 void ofTrueTypeFont::drawString(const std::string& s, float x, float y) {
     if (!loaded) return;
+    // With blending off the glyph quads would overwrite their whole boxes: blend for the
+    // text alone then, keeping an opaque target opaque.
+    const bool blendOff = glIsEnabled(GL_BLEND) == GL_FALSE;
+    if (blendOff) {
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     atlas.bind();
     glBegin(GL_QUADS);
     float penX = x, penY = y;
@@ -154,4 +163,5 @@ void ofTrueTypeFont::drawString(const std::string& s, float x, float y) {
     }
     glEnd();
     atlas.unbind();
+    if (blendOff) glPopAttrib();
 }

@@ -16,7 +16,8 @@ public:
     bool loadFont(const std::string& filename, int fontsize, bool antiAliased = true, bool fullCharacterSet = false,
                   bool makeContours = false, float simplifyAmt = 0.3f, int dpi = 0);
     // The baseline starts at (x, y); '\n' starts a new line below. Characters without a glyph
-    // are skipped.
+    // are skipped. Glyphs blend in the blend mode in force, and with alpha blending when
+    // blending is off, so only the letters' own pixels change.
     void drawString(const std::string& s, float x, float y);
     int getSize() const { return size; }
     bool isLoaded() const { return loaded; }

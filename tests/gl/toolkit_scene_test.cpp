@@ -88,6 +88,37 @@ TEST(Font, DrawsFromItsBaselineInTheCurrentColour) {
     EXPECT_GT(twoLines.bottom, 50) << "a new line starts lower";
 }
 
+// Labels drawn with blending off onto a white circle: only the letters change, never
+// the boxes around them.
+TEST(Font, WithBlendingOffOnlyTheLettersChange) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.loadFont(dataFile("verdana.ttf"), 12));
+    ofFbo fbo;
+    fbo.allocate(100, 60);
+    fbo.begin();
+    ofClear(0, 0, 0, 0);
+    ofDisableBlendMode();
+    ofSetColor(255, 255, 255);
+    ofRect(0, 0, 100, 60);
+    ofSetColor(0, 0, 0);
+    font.drawString("A1", 20, 40);
+    ofRect(90, 50, 5, 5);  // blending is still off afterwards: drawn as it is
+    ofEnableAlphaBlending();
+    fbo.end();
+    const std::vector<unsigned char> pixels = fbo.readPixelsRGBA();
+    int white = 0, dark = 0;
+    for (int y = 20; y < 42; ++y)
+        for (int x = 18; x < 45; ++x) {
+            const Rgba c = pixelAt(pixels, 100, x, y);
+            EXPECT_EQ(c.a, 255) << x << ", " << y;
+            if (c.r == 255) ++white;
+            if (c.r < 64) ++dark;
+        }
+    EXPECT_GT(dark, 20) << "the letters are there";
+    EXPECT_GT(white, dark) << "most of the text's box stays white";
+    EXPECT_EQ(pixelAt(pixels, 100, 92, 52).r, 0);
+}
+
 TEST(Font, SizesAndAliasing) {
     ofTrueTypeFont small, large, aliased;
     ASSERT_TRUE(small.loadFont(dataFile("verdana.ttf"), 12));
