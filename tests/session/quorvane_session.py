@@ -1,6 +1,8 @@
 """Drives the real viewer as a person would: its own Xvfb, xdotool for keys, mouse and the
 dialog, xwd screenshots read with PIL, and the console lines read from its standard output.
 """
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -162,6 +164,34 @@ class Viewer:
             time.sleep(0.08)
         time.sleep(0.3)
         self.xdotool("mouseup", "--window", self.window, "1")
+
+    def request_close(self):
+        """Sends the window manager's close request (WM_DELETE_WINDOW), as a title-bar button does."""
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                        ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                        ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
+
+        display = x11.XOpenDisplay(self.display.name.encode())
+        check(display, "cannot open " + self.display.name)
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = int(self.window)
+        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, int(self.window), 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
 
     def screenshot(self, name="shot"):
         path = os.path.join(self.tmp, name + ".png")

@@ -39,7 +39,7 @@ def test_start_lines_window_cancel_and_escape(binary, display):
         check(v.dialog() is None, "the dialog came back by itself")
         check("loading Piece" not in v.lines(), "a cancel loaded a piece")
         shot = v.screenshot()
-        check(shot.getpixel((5 + 150, 768 - 310 + 150)) != (0, 0, 0), "the colour wheel is not drawn")
+        check(shot.getpixel((5 + 150, 768 - 310 + 20)) != (0, 0, 0), "the colour wheel is not drawn")
         status = v.quit_with_escape()
         check(status == 0, "Esc ended with status %s" % status)
         check(v.lines()[-1] == "27", "Esc's key code is printed last: %r" % v.lines()[-3:])
@@ -51,7 +51,7 @@ def test_window_close_request_ends_the_run(binary, display):
     v = Viewer(binary, display)
     try:
         v.cancel_dialog()
-        v.xdotool("windowclose", v.window, check_rc=False)
+        v.request_close()
         try:
             status = v.proc.wait(20)
         except subprocess.TimeoutExpired:

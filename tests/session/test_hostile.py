@@ -1,0 +1,146 @@
+"""Bad pieces opened through the dialog, several per viewer run (n between them): garbage,
+truncated and empty files, NaN and infinity everywhere, a tempo of 0, patterns without
+occurrences, recordings that are not audio, odd and long paths, a 50 MB note table. After each
+the viewer must still run and draw, read the notes it can, and the sound player must report a
+recording it cannot load. The pieces are made at test time by
+tests/fixtures/hostile/make_hostile.py."""
+import atexit
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from quorvane_session import SOURCE, Viewer, check, run  # noqa: E402
+
+MAKER = os.path.join(SOURCE, "tests", "fixtures", "hostile", "make_hostile.py")
+WHEEL = (155, 608)  # centre of the colour wheel image, drawn every frame; its hole is black
+WHEEL_RING = [(WHEEL[0] + dx, WHEEL[1] + dy) for dx, dy in ((0, -90), (90, 0), (0, 90), (-90, 0))]
+PLAYER_ERROR = "[error] ofSoundPlayer"
+NOTES_LINE = "size of notes: "
+
+_pieces = {}
+
+
+def pieces():
+    """name -> manifest entry, made once per run of this file."""
+    if not _pieces:
+        folder = tempfile.mkdtemp(prefix="quorvane-hostile-")
+        atexit.register(shutil.rmtree, folder, True)
+        subprocess.run(["/usr/bin/python3", MAKER, folder], check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(folder, "manifest.json")) as f:
+            for entry in json.load(f):
+                _pieces[entry["name"]] = entry
+    return _pieces
+
+
+class Session:
+    """One viewer run that opens pieces one after the other."""
+
+    def __init__(self, binary, display):
+        self.v = Viewer(binary, display)
+        self.loads = 0
+        self.opened = 0
+
+    def count(self, text, stream):
+        return sum(1 for line in stream.splitlines() if line.startswith(text))
+
+    def refuse_folder(self, path):
+        """Types a folder's path: the dialog must not return it; then cancels the dialog."""
+        v = self.v
+        w = v.wait_for_dialog()
+        v.xdotool("windowfocus", "--sync", w, check_rc=False)
+        v.xdotool("key", "--window", w, "ctrl+l")
+        time.sleep(0.3)
+        v.xdotool("key", "--window", w, "ctrl+a")
+        v.xdotool("type", "--window", w, "--delay", "20", path)
+        time.sleep(0.3)
+        v.xdotool("key", "--window", w, "Return")
+        time.sleep(1.0)
+        check(v.dialog() is not None, "the dialog returned a folder as the piece description")
+        v.wait_dialog_gone("Escape")
+
+    def open(self, piece, notes_timeout=60):
+        v = self.v
+        name = piece["name"]
+        if self.opened:
+            v.key("n")
+        self.opened += 1
+        errors = self.count(PLAYER_ERROR, v.stderr())
+        if piece["dialog"] == "stays":
+            self.refuse_folder(piece["path"])
+        else:
+            v.open_piece(piece["path"])
+        if piece["dialog"] == "load":
+            self.loads += 1
+            v.wait_for_line("loading Piece", count=self.loads)
+            deadline = time.time() + notes_timeout
+            while self.count(NOTES_LINE, v.stdout()) < self.loads and time.time() < deadline:
+                v.assert_running()
+                time.sleep(0.2)
+            said = [line for line in v.lines() if line.startswith(NOTES_LINE)]
+            check(len(said) == self.loads, "%s: no %r line" % (name, NOTES_LINE))
+            if piece["notes"] is not None:
+                check(said[-1] == NOTES_LINE + str(piece["notes"]),
+                      "%s: %r, expected %d notes" % (name, said[-1], piece["notes"]))
+        time.sleep(1.5)
+        v.assert_running()
+        if piece["dialog"] != "load":
+            check(v.lines().count("loading Piece") == self.loads, "%s: the viewer loaded a piece" % name)
+        shot = v.screenshot(name)
+        check(all(shot.getpixel(p) != (0, 0, 0) for p in WHEEL_RING), "%s: the colour wheel is not drawn" % name)
+        reported = self.count(PLAYER_ERROR, v.stderr()) > errors
+        if piece["bad_recording"] is True:
+            check(reported, "%s: the sound player reported nothing" % name)
+        elif piece["bad_recording"] is False:
+            check(not reported, "%s: the sound player reported an error:\n%s" % (name, v.stderr()))
+
+    def finish(self):
+        status = self.v.quit_with_escape(timeout=60)
+        check(status == 0, "the viewer ended with status %s after the hostile pieces\nstderr:\n%s" %
+              (status, self.v.stderr()))
+
+
+def open_all(binary, display, names, notes_timeout=60):
+    session = Session(binary, display)
+    try:
+        for name in names:
+            piece = pieces().get(name)
+            check(piece is not None, "no hostile piece %r" % name)
+            session.open(piece, notes_timeout)
+        session.finish()
+    finally:
+        session.v.close()
+
+
+def test_bad_texts(binary, display):
+    open_all(binary, display, ["crlf", "utf8-signature", "garbage-description", "garbage-files", "nul-bytes",
+                               "truncated", "nan-and-infinity", "nan-seconds"])
+
+
+def test_bad_times_and_patterns(binary, display):
+    open_all(binary, display, ["tempo-zero", "tempo-negative", "empty-files", "empty-occurrences",
+                               "patterns-without-occurrences", "many-rows"])
+
+
+def test_bad_recordings_and_files(binary, display):
+    open_all(binary, display, ["truncated-wav-data", "text-as-wav", "missing-companions",
+                               "companions-are-folders", "description-is-a-folder", "crlf"])
+
+
+def test_odd_paths(binary, display):
+    names = ["non-utf8-names", "long-companion-names"]
+    names += [n for n in ("long-path-255", "long-path-259", "long-path-260", "long-path-300") if n in pieces()]
+    open_all(binary, display, names)
+
+
+def test_huge_note_table(binary, display):
+    open_all(binary, display, ["huge-note-table", "crlf"], notes_timeout=180)
+
+
+if __name__ == "__main__":
+    run([test_bad_texts, test_bad_times_and_patterns, test_bad_recordings_and_files, test_odd_paths,
+         test_huge_note_table])
