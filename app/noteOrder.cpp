@@ -42,8 +42,10 @@ int compareNotes(const Note& a, const Note& b) {
 }
 
 void sortNotes(std::vector<Note>& notes) {
-    std::sort(notes.begin(), notes.end(),
-              [](const Note& a, const Note& b) { return compareNotes(a, b) < 0; });
+    const auto before = [](const Note& a, const Note& b) { return compareNotes(a, b) < 0; };
+    // Tables usually come in onset order already: one pass then does it.
+    if (std::is_sorted(notes.begin(), notes.end(), before)) return;
+    std::sort(notes.begin(), notes.end(), before);
 }
 
 int findNoteInRange(const std::vector<Note>& notes, const Note& key, int lo, int hi, bool byMorphetic) {

@@ -3,8 +3,8 @@
 // Pure logic: must not include any GL, GLUT, OpenAL or GTK header.
 #include "noteTable.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -26,6 +26,17 @@ struct CarriedColumns {
     float endSeconds = 0;
 };
 
+std::size_t countLineFeeds(std::string_view bytes) {
+    std::size_t count = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+        ++count;
+        ++p;
+    }
+    return count;
+}
+
 // Asks for huge pages under the unused capacity of a large list: faulting in fresh small
 // pages costs more than reading the table, and lookups then miss the TLB less.
 void adviseHugePages(std::vector<Note>& notes) {
@@ -45,7 +56,7 @@ float readNoteTable(const std::string& path, bool hasSampleTimeData, float audio
     const FileBytes file(path);
     if (!file.isOpen()) return pieceDuration;
     const std::string_view bytes = file.bytes();
-    notes.reserve(notes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    notes.reserve(notes.size() + countLineFeeds(bytes) + 1);
     adviseHugePages(notes);
     CarriedColumns carried;
     LineSplitter lines(bytes);

@@ -80,12 +80,13 @@ bool LineSplitter::next(std::string_view& line) {
 
 std::string_view ColumnCursor::next() {
     if (atEnd) return last;
-    const std::size_t comma = line.find(',', pos);
-    if (comma == std::string_view::npos) {
-        last = line.substr(pos);
+    // Columns are short: a plain scan beats a library call per column.
+    std::size_t comma = pos;
+    while (comma < line.size() && line[comma] != ',') ++comma;
+    last = line.substr(pos, comma - pos);
+    if (comma == line.size()) {
         atEnd = true;
     } else {
-        last = line.substr(pos, comma - pos);
         pos = comma + 1;
     }
     return last;
