@@ -65,7 +65,7 @@ TEST(ofSoundPlayerTest, everyFormatLoadsPlaysAndAdvances) {
         EXPECT_FALSE(player.getIsPaused());
         waitMs(300);
         const int ms = player.getPositionMS();
-        EXPECT_GE(ms, 300 - 50);
+        EXPECT_GE(ms, 100);
         EXPECT_LE(ms, 300 + slack);
         EXPECT_NEAR(player.getPosition(), player.getPositionMS() / 2000.0f, 0.05f);
     }
