@@ -67,7 +67,7 @@ void ofFbo::draw(float x, float y) { draw(x, y, getWidth(), getHeight()); }
 void ofFbo::draw(float x, float y, float w, float h) { texture.draw(x, y, w, h); }
 
 std::vector<unsigned char> ofFbo::readPixelsRGBA() const {
-    if (framebuffer == 0) return {};
+    if (framebuffer == 0 || !ofGLInternal::contextAlive()) return {};
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     std::vector<unsigned char> pixels =
         ofGLInternal::readPixelsTopDown(0, 0, static_cast<int>(getWidth()), static_cast<int>(getHeight()));

@@ -37,6 +37,7 @@ constexpr int circleSegments = 64;
 
 // Lines and outlines: smoothed with alpha blending for this primitive alone when smoothing is on.
 void drawOutline(GLenum mode, const float* xy, int count) {
+    if (!ofGLInternal::contextAlive()) return;
     const bool smooth = state().smoothing;
     if (smooth) {
         glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
@@ -52,6 +53,7 @@ void drawOutline(GLenum mode, const float* xy, int count) {
 }
 
 void drawFilled(GLenum mode, const float* xy, int count) {
+    if (!ofGLInternal::contextAlive()) return;
     glBegin(mode);
     for (int i = 0; i < count; ++i) glVertex2f(xy[2 * i], xy[2 * i + 1]);
     glEnd();
@@ -90,12 +92,14 @@ void setupScreen(int w, int h) {
 
 void pushTarget(unsigned int framebuffer, int w, int h) {
     state().targets.push_back({framebuffer, w, h});
+    if (!ofGLInternal::contextAlive()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     setupScreen(w, h);
 }
 
 void popTarget() {
     if (!state().targets.empty()) state().targets.pop_back();
+    if (!ofGLInternal::contextAlive()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer());
     setupScreen(targetWidth(), targetHeight());
 }
@@ -150,6 +154,7 @@ void ofEnableAlphaBlending() { ofEnableBlendMode(OF_BLENDMODE_ALPHA); }
 void ofDisableAlphaBlending() { glDisable(GL_BLEND); }
 
 void ofEnableBlendMode(ofBlendMode mode) {
+    if (!ofGLInternal::contextAlive()) return;
     switch (mode) {
         case OF_BLENDMODE_ALPHA:
             glEnable(GL_BLEND);
@@ -218,11 +223,13 @@ bool ofGetUsingArbTex() { return state().arbTex; }
 void ofSetDepthWrite(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
 
 void ofEnablePointSprites() {
+    if (!ofGLInternal::contextAlive()) return;
     glEnable(GL_POINT_SPRITE);
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
 }
 
 void ofDisablePointSprites() {
+    if (!ofGLInternal::contextAlive()) return;
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
     glDisable(GL_POINT_SPRITE);
 }

@@ -19,7 +19,7 @@ int ofGLInternal::glPrimitiveMode(int mode) {
 // Colours and normals are used only when there is one for every vertex; otherwise the
 // vertices take the current colour and normal.
 void ofMesh::draw() const {
-    if (vertices.empty()) return;
+    if (vertices.empty() || !ofGLInternal::contextAlive()) return;
     const int glMode = ofGLInternal::glPrimitiveMode(mode);
     if (glMode < 0) return;
     const bool withColors = colors.size() >= vertices.size();

@@ -97,9 +97,9 @@ void ofShader::begin() {
         ofLogError("ofShader") << "begin(): couldn't begin, shader not loaded";
         return;
     }
-    if (linked) glUseProgram(program);
+    if (linked && ofGLInternal::contextAlive()) glUseProgram(program);
 }
 
 void ofShader::end() {
-    if (loaded && linked) glUseProgram(0);
+    if (loaded && linked && ofGLInternal::contextAlive()) glUseProgram(0);
 }

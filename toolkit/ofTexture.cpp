@@ -56,7 +56,7 @@ bool ofTexture::allocate(int w, int h, const unsigned char* pixels, unsigned int
 }
 
 void ofTexture::bind() {
-    if (id == 0) return;
+    if (id == 0 || !ofGLInternal::contextAlive()) return;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -64,7 +64,7 @@ void ofTexture::bind() {
 }
 
 void ofTexture::unbind() {
-    if (id == 0) return;
+    if (id == 0 || !ofGLInternal::contextAlive()) return;
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 }
@@ -74,6 +74,7 @@ void ofTexture::draw(float x, float y, float w, float h) {
         ofLogWarning("ofTexture") << "draw(): texture is not allocated";
         return;
     }
+    if (!ofGLInternal::contextAlive()) return;
     bind();
     // Row 0 of the picture is its bottom: the quad's top edge takes t = 1.
     glBegin(GL_TRIANGLE_FAN);

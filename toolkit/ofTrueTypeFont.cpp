@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ofGLInternal.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
@@ -130,7 +131,7 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontsize, bool an
 }
 
 void ofTrueTypeFont::drawString(const std::string& s, float x, float y) {
-    if (!loaded) return;
+    if (!loaded || !ofGLInternal::contextAlive()) return;
     // With blending off the glyph quads would overwrite their whole boxes: blend for the
     // text alone then, keeping an opaque target opaque.
     const bool blendOff = glIsEnabled(GL_BLEND) == GL_FALSE;

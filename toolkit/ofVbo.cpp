@@ -55,7 +55,7 @@ void ofVbo::setColorData(const ofFloatColor* data, int total, int usage) {
 }
 
 void ofVbo::draw(int drawMode, int first, int total) {
-    if (vertices.count == 0 || first < 0 || total <= 0) return;
+    if (vertices.count == 0 || first < 0 || total <= 0 || !ofGLInternal::contextAlive()) return;
     const int glMode = ofGLInternal::glPrimitiveMode(drawMode);
     if (glMode < 0) {
         ofLogError("ofVbo") << "draw(): unknown primitive mode " << drawMode;
