@@ -78,7 +78,9 @@ class Piece:
 
     def graph(self):
         """Rows of circle centres [(x, y), ...] in the pattern order; None for a row whose
-        place is ambiguous (two patterns whose first occurrences last equally long)."""
+        place is ambiguous (two patterns whose first occurrences last about equally long: notes
+        that share onset and pitch make an occurrence's last note, and so its end, a matter of
+        which of them the lookup meets)."""
         rows = []
         for occurrences in self.patterns:
             times = sorted(self.occurrence_times(o) for o in occurrences)
@@ -88,7 +90,7 @@ class Piece:
         rows.sort(key=lambda r: -r[0])
         result = []
         for d, (first, starts) in enumerate(rows):
-            if durations.count(first) > 1:
+            if sum(1 for other in durations if abs(other - first) < 1e-4) > 1:
                 result.append(None)
                 continue
             centres, r = [], 0.0

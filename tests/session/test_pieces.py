@@ -37,7 +37,8 @@ def visible_centres(piece):
         if row is None:
             continue
         for x, y in row:
-            if y <= 635 and x <= 770:
+            under_bottom_panels = x + 23 >= 590 and y + 23 >= 418
+            if y <= 635 and x <= 770 and not under_bottom_panels:
                 yield x, y
 
 
