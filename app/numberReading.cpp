@@ -5,16 +5,16 @@
 // Pure logic: must not include any GL, GLUT, OpenAL or GTK header.
 #include "numberReading.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <cerrno>
+
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/mman.h>

@@ -100,7 +100,7 @@ TEST(DescriptionReaderTest, keyLinesCommentsAndTheEndOfReading) {
              s.audioFileTempo = 96;
          })},
         {"flag 2", "HAS_SAMPLE_TIME_DATA:2", resetAnd([](PieceSettings& s) { s.hasSampleTimeData = true; })},
-        {"flags 0, -1, a word, nothing",
+        {"flags 0 and -1",
          "HAS_SAMPLE_TIME_DATA:0\nUSE_MORPHETIC_PITCH_FOR_PATTERNS:-1\n", resetAnd([](PieceSettings& s) {
              s.useMorpheticPitch = false;
          })},
