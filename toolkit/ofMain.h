@@ -19,6 +19,7 @@
 #include "ofRectangle.h"
 #include "ofShader.h"
 #include "ofSoundPlayer.h"
+#include "ofSystemUtils.h"
 #include "ofTexture.h"
 #include "ofThread.h"
 #include "ofTrueTypeFont.h"
