@@ -6,9 +6,15 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <locale>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <locale.h>
 
 #include "noteOrder.h"
 #include "noteTable.h"
@@ -32,7 +38,71 @@ std::vector<Note> readTable(const std::string& text, bool sampleTimes = false, f
     return notes;
 }
 
+// The reading written out literally: getline, columns cut at commas, a stream per column.
+std::vector<Note> literalReading(const std::string& text, bool sampleTimes, float tempo, float anacrusis) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    std::vector<Note> notes;
+    std::istringstream file(text);
+    int midi = 0, morphetic = 0, voice = 0;
+    float duration = 0, start = 0, end = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> columns;
+        std::string column;
+        std::istringstream cells(line);
+        while (std::getline(cells, column, ',')) columns.push_back(column);
+        if (columns.empty() || line.back() == ',') columns.emplace_back();
+        const auto columnText = [&](std::size_t i) { return columns[std::min(i, columns.size() - 1)]; };
+        const auto readInto = [&](std::size_t i, auto& value) {
+            std::istringstream in(columnText(i));
+            in.imbue(std::locale::classic());
+            in >> value;
+        };
+        Note note;
+        note.onsetBeats = static_cast<float>(strtod_l(columnText(0).c_str(), nullptr, cLocale));
+        readInto(1, midi);
+        readInto(2, morphetic);
+        readInto(3, duration);
+        readInto(4, voice);
+        note.midiPitch = midi;
+        note.morpheticPitch = morphetic;
+        note.durationBeats = duration;
+        if (sampleTimes) {
+            readInto(5, start);
+            readInto(6, end);
+            note.startSeconds = start;
+            note.endSeconds = end;
+            note.durationSeconds = end - start;
+        } else {
+            const double s = ((double(note.onsetBeats) + double(anacrusis)) * 60) / double(tempo);
+            const double e = (((double(note.onsetBeats) + double(anacrusis)) + double(duration)) * 60) / double(tempo);
+            note.startSeconds = static_cast<float>(s);
+            note.endSeconds = static_cast<float>(e);
+            note.durationSeconds = static_cast<float>(e - s);
+        }
+        notes.push_back(note);
+    }
+    return notes;
+}
+
 }  // namespace
+
+TEST(NoteTableReaderTest, agreesWithALiteralReadingOnGeneratedTables) {
+    static const std::vector<std::string> pieces = {
+        "0", "1", "60", "35.5", ".25", "-2", "+3", "1e2", "1.5e", "6e1", "nan", "inf", "x", " ", "\t",
+        ",", ",", ",", ",", "\n", "\n", "\r\n", "\r", "1e39", "99999999999", std::string(1, '\0')};
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, 120)(random);
+        for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+        const bool sampleTimes = round % 2 == 1;
+        const std::vector<Note> notes = readTable(text, sampleTimes, 190, 1.5f);
+        const std::vector<Note> expected = literalReading(text, sampleTimes, 190, 1.5f);
+        ASSERT_EQ(notes.size(), expected.size()) << text;
+        ASSERT_EQ(std::memcmp(notes.data(), expected.data(), notes.size() * sizeof(Note)), 0) << text;
+    }
+}
 
 TEST(NoteTableReaderTest, columnsAndConversions) {
     struct Case {
