@@ -48,6 +48,20 @@ class Session:
     def count(self, text, stream):
         return sum(1 for line in stream.splitlines() if line.startswith(text))
 
+    def press_n(self):
+        """The key n, sent again when its code does not reach the console: a key sent while the
+        dialog is closing can be lost to the dialog."""
+        v = self.v
+        before = v.lines().count("110")
+        for _ in range(3):
+            v.key("n")
+            deadline = time.time() + 3
+            while time.time() < deadline:
+                if v.lines().count("110") > before:
+                    return
+                time.sleep(0.1)
+        check(False, "the key n did not reach the viewer")
+
     def refuse_folder(self, path):
         """Types a folder's path: the dialog must not return it; then cancels the dialog."""
         v = self.v
@@ -67,7 +81,7 @@ class Session:
         v = self.v
         name = piece["name"]
         if self.opened:
-            v.key("n")
+            self.press_n()
         self.opened += 1
         errors = self.count(PLAYER_ERROR, v.stderr())
         if piece["dialog"] == "stays":
