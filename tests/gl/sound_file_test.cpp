@@ -104,6 +104,10 @@ TEST(ofDecodeSoundFileTest, realRecordingDecodesWhole) {
     EXPECT_EQ(pcm.frames, (2156044 - 44) / 2);
 }
 
+// libsndfile leaks the Vorbis header it allocated when it gives up on a broken Ogg
+// file (nothing is handed back to close): keep leak-checking builds about our code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new Folder);

@@ -284,6 +284,10 @@ TEST(ofSoundPlayerTest, noSoundDeviceTellsOnceAndStaysSilent) {
                 testing::Truly(toldOnce));
 }
 
+// libsndfile leaks the Vorbis header it allocated when it gives up on a broken Ogg
+// file (nothing is handed back to close): keep leak-checking builds about our code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     ::testing::InitGoogleTest(&argc, argv);
