@@ -131,9 +131,9 @@ void testApp::drawPianoRoll() {
             if (playingClickedOccurrence) {
                 shown = clickedOccurrence;
             } else {
-                const Pattern& pattern = *patterns[static_cast<std::size_t>(currentPatternIndex)];
-                if (currentOccurrenceIndex < static_cast<int>(pattern.occurrences.size()))
-                    shown = pattern.occurrences[static_cast<std::size_t>(currentOccurrenceIndex)];
+                const Pattern* pattern = patterns[static_cast<std::size_t>(currentPatternIndex)].get();
+                if (pattern != nullptr && currentOccurrenceIndex < static_cast<int>(pattern->occurrences.size()))
+                    shown = pattern->occurrences[static_cast<std::size_t>(currentOccurrenceIndex)];
             }
         }
         if (shown != nullptr && !shown->noteIndices.empty()) {
@@ -149,7 +149,6 @@ void testApp::drawPianoRoll() {
 }
 
 void testApp::paintKeyboard() {
-    const float h = pianoRollRowHeight();
     keyboardFbo.begin();
     ofClear(0, 0, 0, 0);
     ofSetColor(160, 160, 160, 150);
@@ -160,19 +159,11 @@ void testApp::paintKeyboard() {
     ofEnableBlendMode(OF_BLENDMODE_ALPHA);
     ofSetColor(10, 10, 10, 210);
     ofRect(50, 0, 800, 350);
-    for (int i = 0; i <= 88; ++i) {
-        const int k = 88 - i;
-        if (isBlackKeyRow(k)) ofSetColor(10, 10, 10, 155);
-        else ofSetColor(100, 100, 100, 155);
-        ofRect(0, k * h, 850, h);
-        if (i == 60) {
-            ofSetColor(248, 129, 54, 255);
-            ofRect(0, (100 - i) * h + h - 1, 850, 1);
-        }
-        if (i % 12 == 0) {
-            ofSetColor(255, 255, 255, 200);
-            ofLine(0, k * h + h, 850, k * h + h);
-        }
+    // Rows, the orange line at pitch 60 and the octave lines (rows of no height).
+    for (const KeyboardRow& row : keyboardRows()) {
+        ofSetColor(row.colour);
+        if (row.height > 0) ofRect(0, row.y, 850, row.height);
+        else ofLine(0, row.y, 850, row.y);
     }
     whiteImage.draw(50, 0, 800, 350);
     keyboardFbo.end();
