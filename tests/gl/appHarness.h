@@ -5,6 +5,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,7 +26,27 @@
 #include "testApp.h"
 #include "workerLock.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker reads the project's suppressions (third-party libraries only).
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" QUORVANE_FIXTURES_DIR "/../lsan.supp:print_suppressions=1";
+}
+#endif
+
 namespace appHarness {
+
+// Keeps the GL driver modules mapped until the process ends, so that the leak checker at exit
+// can name them (and apply the suppressions) instead of reporting an unknown module. Call once
+// the window exists.
+inline void keepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 inline void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -326,5 +326,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1440, 768, OF_WINDOW);
+    keepGraphicsDriverLoaded();
     return RUN_ALL_TESTS();
 }
