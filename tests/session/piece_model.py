@@ -36,6 +36,9 @@ class Piece:
         folder = os.path.dirname(os.path.abspath(description_path))
         s = read_description(description_path)
         tempo = float(s["AUDIO_FILE_TEMPO:"])
+        self.x_scale = f32(float(s["VISUALIZATION_X_SCALE_FACTOR:"]))
+        self.y_scale = f32(float(s["VISUALIZATION_Y_SCALE_FACTOR:"]))
+        self.y_position = f32(float(s["VISUALIZATION_Y_POSITION:"]))
         anacrusis = float(s["ANACRUSIS_VALUE:"])
         by_morphetic = int(float(s["USE_MORPHETIC_PITCH_FOR_PATTERNS:"])) > 0
         self.notes = []
@@ -48,7 +51,10 @@ class Piece:
                 start = (onset + anacrusis) * 60 / tempo
                 end = ((onset + anacrusis) + duration) * 60 / tempo
                 self.notes.append({"hundredths": int(onset * 100), "midi": midi, "morph": morph,
-                                   "start": f32(start), "end": f32(end), "onset": onset})
+                                   "start": f32(start), "end": f32(end), "onset": onset,
+                                   # place in the note view: 16 world units per beat and per semitone
+                                   "x": onset * self.x_scale * 16,
+                                   "y": midi * self.y_scale * 16 + self.y_position})
         self.notes.sort(key=lambda n: (n["hundredths"], n["midi"]))
         self.duration = max([0.0] + [n["end"] for n in self.notes])
         index = {}
@@ -70,6 +76,22 @@ class Piece:
                         occurrence.append(index[key])
         self.sound = s.get("SOUND_FILE_IN_FOLDER:")
         self.folder = folder
+
+    def sounding(self, t):
+        """Indices of the notes sounding at t seconds (both ends included), in note order."""
+        return [i for i, n in enumerate(self.notes) if n["start"] <= t <= n["end"]]
+
+    def occurrences(self):
+        """Rows of (centre x, centre y, start, end) in the graph's order, or None where
+        graph() has None: the circles with the times of their occurrences."""
+        result = []
+        times = [sorted(self.occurrence_times(o) for o in occurrences) for occurrences in self.patterns]
+        firsts = [t[0][1] - t[0][0] if t else float("-inf") for t in times]
+        ordered = sorted(range(len(times)), key=lambda i: -firsts[i])
+        for centres, i in zip(self.graph(), ordered):
+            result.append(None if centres is None else
+                          [(x, y, start, end) for (x, y), (start, end) in zip(centres, times[i])])
+        return result
 
     def occurrence_times(self, indices):
         if not indices:

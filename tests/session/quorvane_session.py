@@ -6,6 +6,7 @@ import ctypes.util
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -131,15 +132,23 @@ class Viewer:
             time.sleep(0.4)
         raise SessionError("the piece dialog did not close")
 
-    def open_piece(self, path):
-        w = self.wait_for_dialog()
-        self.xdotool("windowfocus", "--sync", w, check_rc=False)
-        self.xdotool("key", "--window", w, "ctrl+l")
-        time.sleep(0.3)
-        self.xdotool("key", "--window", w, "ctrl+a")
-        self.xdotool("type", "--window", w, "--delay", "20", path)
-        time.sleep(0.3)
-        self.wait_dialog_gone("Return")
+    def open_piece(self, path, attempts=3):
+        """Types the path into the dialog's location entry and confirms it; on a busy machine
+        the entry can lose keys, so the whole sequence is tried again a few times."""
+        for attempt in range(attempts):
+            try:
+                w = self.wait_for_dialog()
+                self.xdotool("windowfocus", "--sync", w, check_rc=False)
+                self.xdotool("key", "--window", w, "ctrl+l")
+                time.sleep(0.4)
+                self.xdotool("key", "--window", w, "ctrl+a")
+                self.xdotool("type", "--window", w, "--delay", "40", path)
+                time.sleep(0.5)
+                self.wait_dialog_gone("Return", timeout=8)
+                return
+            except SessionError:
+                if attempt == attempts - 1:
+                    raise
 
     def cancel_dialog(self):
         self.wait_for_dialog()
@@ -153,17 +162,25 @@ class Viewer:
         time.sleep(0.1)
         self.xdotool("click", "--window", self.window, "1")
 
-    def drag(self, x0, y0, x1, y1, steps=6):
-        self.xdotool("mousemove", "--window", self.window, str(x0), str(y0))
+    def mouse_down(self, x, y):
+        """Moves the mouse to (x, y) and presses the left button, holding it."""
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
         time.sleep(0.1)
         self.xdotool("mousedown", "--window", self.window, "1")
+
+    def mouse_move(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+
+    def mouse_up(self):
+        self.xdotool("mouseup", "--window", self.window, "1")
+
+    def drag(self, x0, y0, x1, y1, steps=6):
+        self.mouse_down(x0, y0)
         for i in range(1, steps + 1):
-            x = x0 + (x1 - x0) * i // steps
-            y = y0 + (y1 - y0) * i // steps
-            self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+            self.mouse_move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
             time.sleep(0.08)
         time.sleep(0.3)
-        self.xdotool("mouseup", "--window", self.window, "1")
+        self.mouse_up()
 
     def request_close(self):
         """Sends the window manager's close request (WM_DELETE_WINDOW), as a title-bar button does."""
@@ -194,10 +211,15 @@ class Viewer:
         x11.XCloseDisplay(display)
 
     def screenshot(self, name="shot"):
-        path = os.path.join(self.tmp, name + ".png")
+        """The whole screen as a PIL RGB image, read straight from xwd's output (a fraction of
+        the time a conversion takes, so two shots can be close together)."""
         xwd = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, check=True)
-        subprocess.run(["/usr/bin/convert", "xwd:-", "png:" + path], input=xwd.stdout, check=True)
-        return Image.open(path).convert("RGB")
+        image = image_from_xwd(xwd.stdout)
+        if image is None:
+            path = os.path.join(self.tmp, name + ".png")
+            subprocess.run(["/usr/bin/convert", "xwd:-", "png:" + path], input=xwd.stdout, check=True)
+            image = Image.open(path).convert("RGB")
+        return image
 
     # --- process helpers --------------------------------------------------------------
     def assert_running(self):
@@ -238,6 +260,33 @@ class Viewer:
             self.proc.send_signal(signal.SIGKILL)
             self.proc.wait()
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def image_from_xwd(data):
+    """An RGB image from an xwd dump of a screen with 8-bit channels in 24 or 32 bits a pixel
+    (what Xvfb at depth 24 gives), or None for any other layout."""
+    if len(data) < 100:
+        return None
+    (header_size, _version, pixmap_format, _depth, width, height, _xoffset, byte_order, _unit,
+     _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask, blue_mask,
+     _bits_per_rgb, _entries, ncolors) = struct.unpack(">20I", data[:80])
+    masks = (red_mask, green_mask, blue_mask)
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32) or bytes_per_line < width * bits_per_pixel // 8:
+        return None
+    red_high = masks == (0xFF0000, 0xFF00, 0xFF)
+    if not red_high and masks != (0xFF, 0xFF00, 0xFF0000):
+        return None
+    if (byte_order == 0) == red_high:
+        mode = "BGR"
+    else:
+        mode = "RGB"
+    if bits_per_pixel == 32:
+        mode = mode + "X" if byte_order == 0 else "X" + mode
+    start = header_size + ncolors * 12
+    if len(data) < start + bytes_per_line * height:
+        return None
+    return Image.frombuffer("RGB", (width, height), data[start:start + bytes_per_line * height],
+                            "raw", mode, bytes_per_line, 1).copy()
 
 
 def run(test_functions):

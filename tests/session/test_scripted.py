@@ -22,8 +22,7 @@ def first_centre(path):
 
 
 def test_loads_seeks_and_clicks(binary, display):
-    v = Viewer(binary, display, env_extra={"TSAN_OPTIONS": "halt_on_error=0 second_deadlock_stack=1",
-                                           "ASAN_OPTIONS": "detect_leaks=0"})
+    v = Viewer(binary, display)
     try:
         loads = 0
         for path in (DEMO, FUGUE, DEMO):
