@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
 #include "ofSoundFile.h"
 #include "ofUtils.h"
 #include "testApp.h"
@@ -46,6 +48,15 @@ inline void keepGraphicsDriverLoaded() {
             return 0;
         },
         nullptr);
+}
+
+// The test program's body: a 1440 x 768 window, then every test.
+inline int runTestsInWindow(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    static ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 1440, 768, OF_WINDOW);
+    keepGraphicsDriverLoaded();
+    return RUN_ALL_TESTS();
 }
 
 inline void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

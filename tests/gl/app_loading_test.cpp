@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "appHarness.h"
-#include "ofAppGlutWindow.h"
-#include "ofAppRunner.h"
 #include "ofSoundPlayer.h"
 
 using namespace appHarness;
@@ -322,10 +320,4 @@ TEST_F(AppLoading, BrokenPiecesLoadToAConsistentState) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1440, 768, OF_WINDOW);
-    keepGraphicsDriverLoaded();
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runTestsInWindow(argc, argv); }

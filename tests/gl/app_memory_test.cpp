@@ -9,8 +9,6 @@
 #include <string>
 
 #include "appHarness.h"
-#include "ofAppGlutWindow.h"
-#include "ofAppRunner.h"
 #include "ofSoundPlayer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -65,10 +63,4 @@ TEST(AppMemory, FiftyLoadsKeepTheResidentMemoryFlat) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1440, 768, OF_WINDOW);
-    keepGraphicsDriverLoaded();
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runTestsInWindow(argc, argv); }
