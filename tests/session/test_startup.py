@@ -8,7 +8,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from quorvane_session import Viewer, check, run  # noqa: E402
+from quorvane_session import SOURCE, Viewer, check, run  # noqa: E402
 
 START_LINES = ["Please wait...", "Pattern relationships will be calculated...", "shader2 is loaded"]
 
@@ -92,6 +92,25 @@ def test_missing_image_is_logged_and_start_up_goes_on(binary, display):
         shutil.rmtree(os.path.dirname(copy), ignore_errors=True)
 
 
+def test_without_a_sound_device_the_piece_plays_silently(binary, display):
+    v = Viewer(binary, display, env_extra={"ALSOFT_DRIVERS": "no-such-driver"})
+    try:
+        v.open_piece(os.path.join(SOURCE, "data", "demo", "demo.txt"))
+        v.wait_for_line("loading Piece")
+        time.sleep(2.0)
+        v.assert_running()
+        messages = [line for line in v.stderr().splitlines() if "no sound device" in line]
+        check(len(messages) == 1, "expected one clear message, got:\n" + v.stderr())
+        first = v.screenshot("first")
+        time.sleep(1.5)
+        second = v.screenshot("second")
+        box = (1019 + 190, 5, 1440, 38)
+        check(first.crop(box).tobytes() == second.crop(box).tobytes(), "the time moves without sound")
+        check(v.quit_with_escape() == 0, "Esc did not end cleanly")
+    finally:
+        v.close()
+
+
 def test_no_display_gives_a_clear_message(binary, display):
     env = dict(os.environ)
     env.pop("DISPLAY", None)
@@ -104,4 +123,4 @@ def test_no_display_gives_a_clear_message(binary, display):
 if __name__ == "__main__":
     run([test_start_lines_window_cancel_and_escape, test_window_close_request_ends_the_run,
          test_without_shaders_start_up_completes, test_missing_image_is_logged_and_start_up_goes_on,
-         test_no_display_gives_a_clear_message])
+         test_without_a_sound_device_the_piece_plays_silently, test_no_display_gives_a_clear_message])
