@@ -260,7 +260,7 @@ struct BrokenCase {
     const char* name;
     std::string description;       // written as piece.txt unless empty (then not written)
     std::string notes, patternText;  // written as notes.csv and patterns.txt unless empty
-    enum Recording { None, Good, NotAudio, HeaderOnly, Truncated } recording;
+    enum Recording { None, Good, NotAudio, HeaderOnly, Truncated, CutInData } recording;
     std::size_t expectedNotes;
     bool soundLoaded;
 };
@@ -275,6 +275,7 @@ TEST_F(AppLoading, BrokenPiecesLoadToAConsistentState) {
         {"recording is not audio", plain, threeNotes, onePattern, BrokenCase::NotAudio, 3, false},
         {"recording is only a header", plain, threeNotes, onePattern, BrokenCase::HeaderOnly, 3, false},
         {"recording is cut inside its header", plain, threeNotes, onePattern, BrokenCase::Truncated, 3, false},
+        {"recording is cut inside its data", plain, threeNotes, onePattern, BrokenCase::CutInData, 3, true},
         {"tempo 0", plain + "AUDIO_FILE_TEMPO:0\n", threeNotes, onePattern, BrokenCase::Good, 3, true},
         {"MIDI pitches 0 and below", plain, "0, 0, 0, 1, 1\n1, -5, -3, 1, 1\n2, -200, -117, 1, 1\n3, -1, 0, 1, 1\n",
          "pattern1\noccurrence1\n0, 0\n1, -5\n", BrokenCase::Good, 4, true},
@@ -294,10 +295,13 @@ TEST_F(AppLoading, BrokenPiecesLoadToAConsistentState) {
             case BrokenCase::Good: folder.writeRecording(soundName, 2); break;
             case BrokenCase::NotAudio: folder.write(soundName, "HAS_SAMPLE_TIME_DATA:0\nnot a recording\n"); break;
             case BrokenCase::HeaderOnly:
-            case BrokenCase::Truncated: {
+            case BrokenCase::Truncated:
+            case BrokenCase::CutInData: {
                 folder.writeRecording("whole.wav", 2);
                 std::ifstream in(folder.path("whole.wav"), std::ios::binary);
-                std::string bytes(c.recording == BrokenCase::HeaderOnly ? 44 : 30, '\0');
+                const std::size_t kept = c.recording == BrokenCase::HeaderOnly ? 44
+                                         : c.recording == BrokenCase::Truncated ? 30 : 20001;
+                std::string bytes(kept, '\0');
                 in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                 folder.write(soundName, bytes);
                 break;
