@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glbenchSupport.h"
@@ -12,7 +13,6 @@
 #include "noteLayout.h"
 #include "noteTable.h"
 #include "occurrenceGraph.h"
-#include "occurrenceRelations.h"
 #include "ofFbo.h"
 #include "ofGraphics.h"
 #include "ofSoundPlayer.h"
@@ -29,7 +29,7 @@ constexpr int occurrencesPerPattern = 100;
 constexpr double recordingSeconds = 120;
 
 const char* const stepNames[] = {"description", "note table + pattern file", "layout", "key colouring",
-                                  "vertex buffer upload", "sound load + start", "relations + graph layout"};
+                                  "vertex buffer upload", "sound load + start", "relations + graph painting"};
 constexpr int stepCount = sizeof stepNames / sizeof stepNames[0];
 
 struct StepTimes {
@@ -37,7 +37,10 @@ struct StepTimes {
     std::size_t notes = 0, occurrences = 0, graphLines = 0;
 };
 
-StepTimes timeSteps(const GeneratedPiece& piece) {
+// The steps on lists of their own, except the last: the application's computeRelationships
+// (which also paints the graph into its frame buffer) on the piece swapped into the
+// application's lists while its worker is stopped.
+StepTimes timeSteps(testApp& app, const GeneratedPiece& piece) {
     StepTimes t;
     int step = 0;
     auto start = Clock::now();
@@ -83,13 +86,17 @@ StepTimes timeSteps(const GeneratedPiece& piece) {
     sound.play();
     lap();
 
-    computeOccurrenceTimes(notes, patterns);
-    orderOccurrencesAndPatterns(patterns);
-    numberAndLayoutOccurrences(patterns, pieceDuration);
-    computeContainers(patterns);
-    computeImmediateContainers(patterns);
-    t.graphLines = occurrenceGraphLines(patterns).size();
+    app.waitForThread(true);
+    std::swap(::notes, notes);
+    std::swap(::patterns, patterns);
+    std::swap(::pieceDuration, pieceDuration);
+    start = Clock::now();
+    app.computeRelationships();
     lap();
+    t.graphLines = occurrenceGraphLines(::patterns).size();
+    std::swap(::notes, notes);
+    std::swap(::patterns, patterns);
+    std::swap(::pieceDuration, pieceDuration);
 
     t.notes = notes.size();
     for (const auto& p : patterns) t.occurrences += p->occurrences.size();
@@ -109,7 +116,7 @@ int main() {
     std::vector<double> sums;
     StepTimes last;
     for (int r = 0; r < runs; ++r) {
-        last = timeSteps(piece);
+        last = timeSteps(*app, piece);
         double sum = 0;
         for (int s = 0; s < stepCount; ++s) {
             perStep[s].push_back(last.ms[s]);
