@@ -4,6 +4,7 @@
 // Needs a display. Must not include any GL, GLUT, OpenAL or GTK header.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ constexpr int patternCount = 200;
 constexpr int occurrencesPerPattern = 100;
 constexpr double recordingSeconds = 120;
 
-const char* const stepNames[] = {"description", "note table + pattern file", "layout", "key colouring",
+const char* const stepNames[] = {"release previous piece", "description", "note table + pattern file", "layout", "key colouring",
                                   "vertex buffer upload", "sound load + start", "relations + graph painting"};
 constexpr int stepCount = sizeof stepNames / sizeof stepNames[0];
 
@@ -37,10 +38,21 @@ struct StepTimes {
     std::size_t notes = 0, occurrences = 0, graphLines = 0;
 };
 
-// The steps on lists of their own, except the last: the application's computeRelationships
+// Lists, buffers and player of their own, kept from run to run as the application keeps its own.
+struct PieceState {
+    std::vector<Note> notes;
+    PatternList patterns;
+    float pieceDuration = 0;
+    std::vector<ofPoint> positions, sizes;
+    std::vector<ofFloatColor> colours;
+    ofVbo vbo;
+    ofSoundPlayer sound;
+};
+
+// The steps on a state of their own, except the last: the application's computeRelationships
 // (which also paints the graph into its frame buffer) on the piece swapped into the
 // application's lists while its worker is stopped.
-StepTimes timeSteps(testApp& app, const GeneratedPiece& piece) {
+StepTimes timeSteps(testApp& app, const GeneratedPiece& piece, PieceState& state) {
     StepTimes t;
     int step = 0;
     auto start = Clock::now();
@@ -49,13 +61,20 @@ StepTimes timeSteps(testApp& app, const GeneratedPiece& piece) {
         start = Clock::now();
     };
 
+    state.positions.clear();
+    state.colours.clear();
+    state.sizes.clear();
+    state.notes.clear();
+    state.patterns.clear();
+    lap();
+
     PieceSettings settings;
     readPieceDescriptionFile(piece.description().c_str(), settings);
     lap();
 
-    std::vector<Note> notes;
-    PatternList patterns;
-    float pieceDuration = 0;
+    std::vector<Note>& notes = state.notes;
+    PatternList& patterns = state.patterns;
+    float& pieceDuration = state.pieceDuration;
     std::streambuf* console = std::cout.rdbuf(nullptr);
     readNotesAndPatternsInto(piece.path(settings.notesFileName), piece.path(settings.patternFileName), settings,
                              notes, patterns, pieceDuration);
@@ -63,15 +82,16 @@ StepTimes timeSteps(testApp& app, const GeneratedPiece& piece) {
     std::cout.clear();
     lap();
 
-    std::vector<ofPoint> positions, sizes;
-    std::vector<ofFloatColor> colours;
+    std::vector<ofPoint>& positions = state.positions;
+    std::vector<ofPoint>& sizes = state.sizes;
+    std::vector<ofFloatColor>& colours = state.colours;
     layoutNoteLists(notes, settings.xScale, settings.yScale, settings.yPosition, positions, sizes, colours);
     lap();
 
     colourNotesByKey(notes, colours);
     lap();
 
-    ofVbo vbo;
+    ofVbo& vbo = state.vbo;
     const int n = static_cast<int>(positions.size());
     vbo.setVertexData(positions.data(), n, OF_GL_DYNAMIC_DRAW);
     vbo.setNormalData(sizes.data(), n, OF_GL_DYNAMIC_DRAW);
@@ -80,7 +100,7 @@ StepTimes timeSteps(testApp& app, const GeneratedPiece& piece) {
     ofReadScreenPixelsRGBA(0, 0, 1, 1);  // waits until the uploads are done
     lap();
 
-    ofSoundPlayer sound;
+    ofSoundPlayer& sound = state.sound;
     sound.loadSound(piece.path(settings.soundFileName), false);
     sound.setPosition(0.0f);
     sound.play();
@@ -113,19 +133,19 @@ int main() {
     testApp* app = openApp();
 
     std::vector<double> perStep[stepCount];
-    std::vector<double> sums;
+    std::vector<double> sums, totals;
     StepTimes last;
+    auto state = std::make_unique<PieceState>();
     for (int r = 0; r < runs; ++r) {
-        last = timeSteps(*app, piece);
+        last = timeSteps(*app, piece, *state);
         double sum = 0;
         for (int s = 0; s < stepCount; ++s) {
             perStep[s].push_back(last.ms[s]);
             sum += last.ms[s];
         }
         sums.push_back(sum);
+        totals.push_back(timedLoad(*app, piece.description()));
     }
-    std::vector<double> totals;
-    for (int r = 0; r < runs; ++r) totals.push_back(timedLoad(*app, piece.description()));
 
     std::printf("load of %zu notes, %zu occurrences, %zu graph lines (median of %d runs):\n", last.notes,
                 last.occurrences, last.graphLines, runs);
@@ -133,5 +153,9 @@ int main() {
         std::printf("  load step %-28s %9.1f ms\n", stepNames[s], percentile(perStep[s], 50));
     std::printf("  load steps summed %28s %9.1f ms\n", "", percentile(sums, 50));
     std::printf("  loadPiece (application, total) %15s %9.1f ms\n", "", percentile(totals, 50));
+    for (int r = 0; r < runs; ++r)
+        std::printf("  run %d: steps summed %.1f ms, loadPiece %.1f ms\n", r + 1, sums[static_cast<std::size_t>(r)],
+                    totals[static_cast<std::size_t>(r)]);
+    state.reset();
     closeApp(app);
 }
