@@ -17,7 +17,11 @@ export LP_NUM_THREADS=0
 echo "== address + undefined-behaviour sanitizers"
 cmake -S "$ROOT" -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_ASAN=ON -DQUORVANE_BENCH=OFF >/dev/null
 cmake --build "$ASAN_DIR" -j"$(nproc)" >/dev/null
-(cd "$ASAN_DIR" && ctest -L 'core|gl' --output-on-failure -j"$(nproc)")
+(cd "$ASAN_DIR" && ctest -L core --output-on-failure -j"$(nproc)")
+# The software GL driver and fontconfig keep allocations to the end of every GL process, behind
+# frames the leak checker cannot name: leaks are checked by the memory test, which repeats loads.
+(cd "$ASAN_DIR" && ASAN_OPTIONS=detect_leaks=0 ctest -L gl -E app_memory_test --output-on-failure)
+(cd "$ASAN_DIR" && ctest -R app_memory_test --output-on-failure)
 ASAN_OPTIONS="detect_leaks=0" /usr/bin/python3 "$ROOT/tests/session/test_scripted.py" "$ASAN_DIR/quorvane"
 
 echo "== thread sanitizer"
