@@ -259,7 +259,7 @@ TEST_F(AppLoading, TheCameraIsBackAtItsStartAfterEveryLoad) {
 struct BrokenCase {
     const char* name;
     std::string description;       // written as piece.txt unless empty (then not written)
-    std::string notes, patternText;  // written as notes.csv and patterns.txt unless empty
+    std::string notes, patternText;  // the companions, not written when empty
     enum Recording { None, Good, NotAudio, HeaderOnly, Truncated, CutInData } recording;
     std::size_t expectedNotes;
     bool soundLoaded;
@@ -282,14 +282,16 @@ TEST_F(AppLoading, BrokenPiecesLoadToAConsistentState) {
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // The previous piece's companion names are the ones a missing description leaves in force.
         loadCaptured(*app, realPiece("wtc2f20.txt"));
+        // Without a description the previous piece's companion names stay in force.
+        const bool described = !c.description.empty();
+        const std::string notesName = described ? "notes.csv" : "wtc2f20-poly.csv";
+        const std::string patternName = described ? "patterns.txt" : "bachBWV889Fg-polyphonic.txt";
+        const std::string soundName = described ? "sound.wav" : "wtc2f20-poly.wav";
         TempFolder folder;
-        if (!c.description.empty()) folder.write("piece.txt", c.description);
-        const std::string companion = c.description.empty() ? "wtc2f20-poly" : "notes";
-        if (!c.notes.empty()) folder.write(companion + ".csv", c.notes);
-        if (!c.patternText.empty()) folder.write(c.description.empty() ? "bachBWV889Fg-polyphonic.txt" : "patterns.txt", c.patternText);
-        const std::string soundName = c.description.empty() ? "wtc2f20-poly.wav" : "sound.wav";
+        if (described) folder.write("piece.txt", c.description);
+        if (!c.notes.empty()) folder.write(notesName, c.notes);
+        if (!c.patternText.empty()) folder.write(patternName, c.patternText);
         switch (c.recording) {
             case BrokenCase::None: break;
             case BrokenCase::Good: folder.writeRecording(soundName, 2); break;
