@@ -24,6 +24,9 @@
 
 class testApp : public ofBaseApp, public ofThread {
 public:
+    // The worker reads members: it must have left its loop before any of them goes.
+    ~testApp() override { waitForThread(true); }
+
     void setup() override;
     void update() override;
     void draw() override;
