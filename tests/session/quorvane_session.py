@@ -126,6 +126,9 @@ class Viewer:
         while time.time() < deadline:
             w = self.dialog()
             if not w:
+                # The key can close the dialog between its press and its release, and a release
+                # meant for a window that is gone leaves the key held, repeating into the viewer.
+                self.xdotool("keyup", key, check_rc=False)
                 return
             self.xdotool("windowfocus", "--sync", w, check_rc=False)
             self.xdotool("key", "--window", w, key, check_rc=False)
@@ -163,16 +166,18 @@ class Viewer:
         self.xdotool("click", "--window", self.window, "1")
 
     def mouse_down(self, x, y):
-        """Moves the mouse to (x, y) and presses the left button, holding it."""
+        """Moves the mouse to (x, y) and presses the left button, holding it. The button goes
+        through the server's test extension, not as an event sent to the window, so that the
+        server knows it is held and the moves that follow are drags."""
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
         time.sleep(0.1)
-        self.xdotool("mousedown", "--window", self.window, "1")
+        self.xdotool("mousedown", "1")
 
     def mouse_move(self, x, y):
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
 
     def mouse_up(self):
-        self.xdotool("mouseup", "--window", self.window, "1")
+        self.xdotool("mouseup", "1")
 
     def drag(self, x0, y0, x1, y1, steps=6):
         self.mouse_down(x0, y0)

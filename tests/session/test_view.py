@@ -7,22 +7,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from piece_model import Piece  # noqa: E402
-from quorvane_session import REALDATA, Viewer, check, run  # noqa: E402
-from view_reading import (BAR_WIDTH, BAR_X, BAR_Y, HEIGHT, PANEL_TOP, brightness, coloured,  # noqa: E402
-                          note_on_screen, playhead_x, recording_ms, time_text, wait_for_steady)
+from PIL import Image  # noqa: E402
+from quorvane_session import REALDATA, SOURCE, check, run  # noqa: E402
+from view_reading import (BAR_WIDTH, HEIGHT, PANEL_TOP, PIXELS_PER_UNIT, WIDTH, brightness,  # noqa: E402
+                          clear_sounding, coloured, note_on_screen, playhead_x, recording_ms, seek_on_bar,
+                          start_with_piece, time_text, wait_for_steady)
 
 WHEEL = (5, HEIGHT - 310, 300, 300)          # x, y, width, height
 LOGOS = (320, HEIGHT - 206.2 - 10, 220, 206.2)
-
-
-def open_and_play(binary, display, path):
-    piece = Piece(path)
-    v = Viewer(binary, display)
-    v.open_piece(path)
-    v.wait_for_line("loading Piece")
-    v.wait_for_line("size of notes: %d" % len(piece.notes))
-    return piece, v
 
 
 def check_notes_coloured(shot):
@@ -37,10 +29,12 @@ def check_playhead(shot):
     check(x > 720, "the playhead is not right of the window's centre: %.1f" % x)
     column = int(x)
     check(min(shot.getpixel((column, PANEL_TOP - 1))) >= 200, "the playhead stops before y %d" % PANEL_TOP)
-    # Below y 418 its column shows the panel like its neighbours do.
-    unlike = [y for y in range(PANEL_TOP + 1, PANEL_TOP + 13)
-              if all(max(abs(a - b) for a, b in zip(shot.getpixel((column, y)), shot.getpixel((column + dx, y)))) > 30
-                     for dx in (-12, 12))]
+    check(min(shot.getpixel((column, PANEL_TOP))) < 200, "the playhead goes on below y %d" % PANEL_TOP)
+    # From y 418 on its column shows the panel like its neighbours do.
+    def differs(y, dx):
+        here, there = shot.getpixel((column, y)), shot.getpixel((column + dx, y))
+        return max(abs(a - b) for a, b in zip(here, there)) > 30
+    unlike = [y for y in range(PANEL_TOP + 1, PANEL_TOP + 13) if differs(y, -12) and differs(y, 12)]
     check(len(unlike) <= 2, "the playhead's column differs from the panel at y %s" % unlike)
     return x
 
@@ -51,40 +45,44 @@ def check_sounding_near_playhead(shot, x):
     check(lit, "no note drawn at the playhead (x %.1f)" % x)
 
 
-def check_colour_wheel(shot):
-    x, y, w, h = WHEEL
-    cx, cy = x + w // 2, y + h // 2
-    inside = {"top": (cx, y + 6), "bottom": (cx, y + h - 7), "left": (x + 6, cy), "right": (x + w - 7, cy)}
-    for side, (px, py) in inside.items():
-        check(max(shot.getpixel((px, py))) >= 60, "the colour wheel's %s edge is not drawn at (%d, %d): %s" %
-              (side, px, py, shot.getpixel((px, py))))
-    outside = [(2, py) for py in range(y, y + h)] + [(px, y - 3) for px in range(x + 100, x + 200)]
-    lit = [p for p in outside if max(shot.getpixel(p)) > 10]
-    check(not lit, "pixels lit just outside the colour wheel: %s" % lit[:5])
+def lit(pixel):
+    return max(pixel) > 30
 
 
-def check_logos(shot):
+def check_image_placed(shot, asset, box):
+    """The picture in the data file `asset`, drawn into box (x, y, width, height): along the
+    box's middle row and column the lit pixels begin and end, within a pixel, where the
+    picture's opaque part does, and nothing is lit in a band round the box."""
+    x, y, w, h = box
+    picture = Image.open(os.path.join(SOURCE, "data", asset)).convert("RGBA")
+    left, top, right, bottom = picture.getchannel("A").getbbox()
+    sx, sy = w / picture.width, h / picture.height
+    middle_x, middle_y = int(x + w / 2), int(y + h / 2)
+    row = [px for px in range(max(0, int(x) - 6), int(x + w) + 6) if lit(shot.getpixel((px, middle_y)))]
+    column = [py for py in range(int(y) - 6, min(HEIGHT, int(y + h) + 6))
+              if lit(shot.getpixel((middle_x, py)))]
+    check(row and column, "%s is not drawn in %s" % (asset, box))
+    found = (row[0], row[-1], column[0], column[-1])
+    expected = (x + left * sx, x + (right - 1) * sx, y + top * sy, y + (bottom - 1) * sy)
+    check(all(abs(a - b) <= 1.01 for a, b in zip(found, expected)),
+          "%s drawn from x %d to %d and y %d to %d, not %s" % ((asset,) + found + (expected,)))
+    band = ([(px, py) for px in (int(x) - 4, int(x) - 2, int(x + w) + 1, int(x + w) + 3)
+             for py in range(int(y), min(HEIGHT, int(y + h)))] +
+            [(px, py) for px in range(int(x), int(x + w)) for py in (int(y) - 4, int(y) - 2, int(y + h) + 2)
+             if py < HEIGHT])
+    outside = [p for p in band if max(shot.getpixel(p)) > 10]
+    check(not outside, "pixels lit just outside %s: %s" % (asset, outside[:5]))
+
+
+def check_logos_text(shot):
     x, y, w, h = LOGOS
-    left, top, right, bottom = x, int(y), x + w, int(y + h)
-    inside = [(px, py) for px in range(left, right) for py in range(top, min(bottom, HEIGHT))]
+    inside = [(px, py) for px in range(x, x + w) for py in range(int(y), min(int(y + h), HEIGHT))]
     bright = sum(1 for p in inside if min(shot.getpixel(p)) >= 80)
     check(bright >= 500, "the logos show only %d bright pixels in their box" % bright)
-    # The frame runs round the picture's edge: lit a few pixels in from each side of the box.
-    middle_x, middle_y = left + w // 2, top + int(h // 2)
-    edges = {"left": [(px, middle_y) for px in range(left, left + 8)],
-             "right": [(px, middle_y) for px in range(right - 8, right)],
-             "top": [(middle_x, py) for py in range(top, top + 8)],
-             "bottom": [(middle_x, py) for py in range(bottom - 8, bottom)]}
-    for side, pixels in edges.items():
-        check(any(min(shot.getpixel(p)) >= 80 for p in pixels), "no frame at the logos' %s edge" % side)
-    ring = ([(px, py) for px in (left - 4, left - 2, right + 1, right + 3) for py in range(top, min(bottom, HEIGHT))] +
-            [(px, py) for px in range(left, right) for py in (top - 4, top - 2, bottom + 2, bottom + 4)])
-    lit = [p for p in ring if max(shot.getpixel(p)) > 10]
-    check(not lit, "pixels lit just outside the logos' box: %s" % lit[:5])
 
 
 def check_playing_view(binary, display, path):
-    piece, v = open_and_play(binary, display, path)
+    piece, v = start_with_piece(binary, display, path)
     try:
         time.sleep(4.0)
         first = v.screenshot("first")
@@ -94,62 +92,71 @@ def check_playing_view(binary, display, path):
         check_notes_coloured(second)
         x = check_playhead(second)
         check_sounding_near_playhead(second, x)
-        check_colour_wheel(second)
-        check_logos(second)
+        check_image_placed(second, "colourWheel.png", WHEEL)
+        check_image_placed(second, "logos.png", LOGOS)
+        check_logos_text(second)
         check(v.quit_with_escape() == 0, "Esc did not end cleanly")
     finally:
         v.close()
 
 
-def paused_view_at(v, fraction):
-    """Seeks the paused recording to a fraction with a click on the timeline bar and waits until
-    the camera and playhead have settled; (screenshot, playhead x)."""
-    before = len(v.lines())
-    v.click(BAR_X + int(round(fraction * BAR_WIDTH)), BAR_Y + 20)
-    deadline = time.time() + 10
-    while len(v.lines()) == before and time.time() < deadline:
-        time.sleep(0.1)
-    check(len(v.lines()) > before, "the release on the timeline printed nothing")
+def paused_view_at(v, offset):
+    """Seeks the paused recording with a click on the timeline bar and waits until the camera
+    and playhead have settled; (screenshot, playhead x)."""
+    seek_on_bar(v, offset)
     return wait_for_steady(v, playhead_x, timeout=40, pause=1.5)
+
+
+def visible(y):
+    return 50 < y < PANEL_TOP - 12
+
+
+def clear_offset(piece, length, offsets):
+    """The first bar offset whose time has a set of sounding notes that no note start or end
+    near it makes doubtful, with one of them above the bottom panels; (offset, seconds)."""
+    for offset in offsets:
+        t = int(offset / BAR_WIDTH * length) / 1000
+        sounding = clear_sounding(piece, t)
+        if any(visible(note_on_screen(piece.notes[i], piece.notes[i], 0)[1]) for i in sounding):
+            return offset, t
+    raise AssertionError("no clear time among the offsets %s" % list(offsets))
 
 
 def test_sounding_notes_enlarged_at_the_playhead(binary, display):
     """Paused at two known times: the notes sounding at the first stand where the files put
     them relative to the playhead, and shine far more than the same notes at the second time,
     when they are silent."""
-    piece, v = open_and_play(binary, display, os.path.join(REALDATA, "wtc2f20.txt"))
+    piece, v = start_with_piece(binary, display, os.path.join(REALDATA, "wtc2f20.txt"))
     length = recording_ms(piece)
     try:
         time.sleep(1.0)
         v.key("space")
         v.wait_for_line("32")
-        shots = {}
-        for name, offset in (("sounding", 105), ("later", 125)):
-            seconds = int(offset / BAR_WIDTH * length) / 1000
-            shots[name] = (seconds,) + paused_view_at(v, offset / BAR_WIDTH)
-        t, shot, x = shots["sounding"]
-        sounding = piece.sounding(t)
-        check(sounding and sounding == piece.sounding(t - 0.02) == piece.sounding(t + 0.02),
-              "no clear set of sounding notes at %.3f s" % t)
-        follow = piece.notes[sounding[0]]
-        later_t, later_shot, later_x = shots["later"]
-        later_sounding = piece.sounding(later_t)
-        later_follow = piece.notes[later_sounding[0]]
+        offset, t = clear_offset(piece, length, range(100, 120))
+        later_offset, later_t = clear_offset(piece, length, range(offset + 20, offset + 40))
+        shot, x = paused_view_at(v, offset)
+        later_shot, later_x = paused_view_at(v, later_offset)
+        # At rest the camera stands 300 world units left of the first sounding note.
+        for at_rest in (x, later_x):
+            check(abs(at_rest - (WIDTH / 2 + 300 * PIXELS_PER_UNIT)) <= 3,
+                  "the playhead rests at x %.1f" % at_rest)
+        sounding, later_sounding = piece.sounding(t), piece.sounding(later_t)
+        follow, later_follow = piece.notes[sounding[0]], piece.notes[later_sounding[0]]
         compared = 0
         for i in sounding:
             sx, sy = note_on_screen(piece.notes[i], follow, x)
             lx, ly = note_on_screen(piece.notes[i], later_follow, later_x)
-            if i in later_sounding or not (800 <= lx and sx < 1440 - 12 and 50 < sy < PANEL_TOP - 12):
+            if i in later_sounding or not (800 <= lx and sx < WIDTH - 12 and visible(sy)):
                 continue
             check(max(shot.getpixel((int(sx), int(sy)))) >= 60,
                   "sounding note %d is not drawn at (%.1f, %.1f)" % (i, sx, sy))
-            silent_near = [j for j in later_sounding
-                           if abs(note_on_screen(piece.notes[j], later_follow, later_x)[0] - lx) < 20]
-            if silent_near:
+            if any(abs(note_on_screen(piece.notes[j], later_follow, later_x)[0] - lx) < 20
+                   for j in later_sounding):
                 continue
             lit = brightness(shot, (int(sx) - 12, int(sy) - 12, int(sx) + 13, int(sy) + 13))
             silent = brightness(later_shot, (int(lx) - 12, int(ly) - 12, int(lx) + 13, int(ly) + 13))
-            check(lit > 2 * silent, "sounding note %d is not enlarged: %d against %d silent" % (i, lit, silent))
+            check(lit > 2 * silent,
+                  "sounding note %d is not enlarged: %d against %d silent" % (i, lit, silent))
             compared += 1
         check(compared, "no sounding note could be compared with its silent self")
         check(v.quit_with_escape() == 0, "Esc did not end cleanly")
@@ -157,12 +164,14 @@ def test_sounding_notes_enlarged_at_the_playhead(binary, display):
         v.close()
 
 
-def make_test(name):
-    def test(binary, display):
-        check_playing_view(binary, display, os.path.join(REALDATA, name))
-    test.__name__ = "test_playing_view_" + os.path.splitext(name)[0]
-    return test
+def test_playing_view_wtc2f20(binary, display):
+    check_playing_view(binary, display, os.path.join(REALDATA, "wtc2f20.txt"))
+
+
+def test_playing_view_silverswan(binary, display):
+    check_playing_view(binary, display, os.path.join(REALDATA, "silverswan.txt"))
 
 
 if __name__ == "__main__":
-    run([make_test("wtc2f20.txt"), make_test("silverswan.txt"), test_sounding_notes_enlarged_at_the_playhead])
+    run([test_playing_view_wtc2f20, test_playing_view_silverswan,
+         test_sounding_notes_enlarged_at_the_playhead])

@@ -8,9 +8,14 @@ import os
 import time
 import wave
 
+from piece_model import Piece
+from quorvane_session import Viewer, check
+
 WIDTH, HEIGHT = 1440, 768
 BAR_X, BAR_Y, BAR_WIDTH, BAR_HEIGHT = WIDTH - 421, 1, 420, 40
-TIME_TEXT = (BAR_X + 190, 5, WIDTH, BAR_Y + 38)
+# The time after "Time: " (which ends about 57 pixels into the text); the grey line from the
+# handle to the playhead stays left of it while the handle is less than 250 pixels in.
+TIME_DIGITS = (BAR_X + 190 + 60, 5, WIDTH, BAR_Y + 38)
 PANEL_TOP = HEIGHT - 350
 # Screen pixels per world unit in the plane z = 0, seen from 1205 units away.
 PIXELS_PER_UNIT = (HEIGHT / 2) / (1205 * math.tan(math.radians(30)))
@@ -35,8 +40,8 @@ def brightness(shot, box):
 
 
 def time_text(shot):
-    """The pixels of the "Time: m:ss" text, to compare between screenshots."""
-    return shot.crop(TIME_TEXT).tobytes()
+    """The white pixels of the playing time's "m:ss", to compare between screenshots."""
+    return bytes(1 if min(p) >= 160 else 0 for p in shot.crop(TIME_DIGITS).getdata())
 
 
 def handle_x(shot):
@@ -95,3 +100,34 @@ def recording_ms(piece):
     """Length of the piece's recording in milliseconds, read from the wave file."""
     with wave.open(os.path.join(piece.folder, piece.sound.strip()), "rb") as w:
         return w.getnframes() * 1000.0 / w.getframerate()
+
+
+def start_with_piece(binary, display, path):
+    """A viewer that has opened the piece through its dialog and begun to play it; (Piece, Viewer)."""
+    piece = Piece(path)
+    v = Viewer(binary, display)
+    try:
+        v.open_piece(path)
+        v.wait_for_line("loading Piece")
+        v.wait_for_line("size of notes: %d" % len(piece.notes))
+    except BaseException:
+        v.close()
+        raise
+    return piece, v
+
+
+def seek_on_bar(v, offset, printed=None):
+    """A press and release (no drag) on the timeline bar at an offset from its left edge; the
+    release must print the fraction (by default with six significant digits) and nothing else."""
+    printed = printed or "%g" % (offset / BAR_WIDTH)
+    before = len(v.lines())
+    count = v.lines().count(printed)
+    v.click(BAR_X + offset, BAR_Y + 20)
+    v.wait_for_line(printed, count=count + 1)
+    check(v.lines()[before:] == [printed], "release at +%d printed %r" % (offset, v.lines()[before:]))
+
+
+def clear_sounding(piece, t):
+    """The notes sounding at t when no note starts or ends within 30 ms of it, else []."""
+    sounding = piece.sounding(t)
+    return sounding if sounding == piece.sounding(t - 0.03) == piece.sounding(t + 0.03) else []
