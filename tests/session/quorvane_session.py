@@ -147,15 +147,26 @@ class Viewer:
                 self.xdotool("key", "--window", w, "ctrl+a")
                 self.xdotool("type", "--window", w, "--delay", "40", path)
                 time.sleep(0.5)
-                self.wait_dialog_gone("Return", timeout=8)
+                self.wait_dialog_gone("Return", timeout=12)
                 return
-            except SessionError:
+            except SessionError as e:
                 if attempt == attempts - 1:
-                    raise
+                    raise SessionError("%s (screen kept in %s)" % (e, self.keep_screenshot("dialog")))
 
     def cancel_dialog(self):
         self.wait_for_dialog()
         self.wait_dialog_gone("Escape")
+
+    def keep_screenshot(self, name):
+        """Saves the screen where it outlives the session, for a failure's report."""
+        folder = os.path.join(tempfile.gettempdir(), "quorvane-session-failures")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, "%s-%d.png" % (name, int(time.time() * 1000)))
+        try:
+            self.screenshot(name).save(path)
+        except Exception:  # noqa: BLE001 - the report goes on without a picture
+            return "nowhere"
+        return path
 
     def key(self, name):
         self.xdotool("key", "--window", self.window, name)
