@@ -14,7 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from quorvane_session import SOURCE, Viewer, check, run  # noqa: E402
+from quorvane_session import SOURCE, SessionError, Viewer, check, run  # noqa: E402
 
 MAKER = os.path.join(SOURCE, "tests", "fixtures", "hostile", "make_hostile.py")
 WHEEL = (155, 608)  # centre of the colour wheel image, drawn every frame; its hole is black
@@ -124,7 +124,10 @@ def open_all(binary, display, names, notes_timeout=60):
         for name in names:
             piece = pieces().get(name)
             check(piece is not None, "no hostile piece %r" % name)
-            session.open(piece, notes_timeout)
+            try:
+                session.open(piece, notes_timeout)
+            except SessionError as e:
+                raise SessionError("%s: %s" % (name, e)) from e
         session.finish()
     finally:
         session.v.close()
