@@ -77,6 +77,10 @@ def check_circle_press(binary, display, path):
         at = expected_handle_x(int(start * 1000), length)
         wait_for_handle(v, at - 1.5, at + 1.5, playing_since=clicked_at, length=length)
         check(new_lines(v, before) == [], "a press printed %r" % new_lines(v, before))
+        # Once the playback has left the occurrence, it is no longer shown as pressed.
+        time.sleep(max(0.0, clicked_at + 0.25 + (end - start) + 1.0 - time.time()))
+        check(not near(circle_pixel(v.screenshot(), x, y), BLUE, 3),
+              "the circle stays blue after its occurrence has played")
         check(v.quit_with_escape() == 0, "Esc did not end cleanly")
     finally:
         v.close()
@@ -122,8 +126,8 @@ def test_timeline_release_prints_fraction_and_seeks(binary, display):
         v.mouse_move(BAR_X + 300, BAR_Y + 20)
         time.sleep(0.5)
         dragged = v.screenshot()
-        check(abs(handle_x(dragged) - (BAR_X + 300)) <= 1, "the handle is at %s, not under the mouse at %d" %
-              (handle_x(dragged), BAR_X + 300))
+        check(abs((handle_x(dragged) or 0) - (BAR_X + 300)) <= 1,
+              "the handle is at %s, not under the mouse at %d" % (handle_x(dragged), BAR_X + 300))
         check(time_text(dragged) != paused_text, "the time text does not show the time under the mouse")
         # Off the bar: the drag ends there and the release neither seeks nor prints.
         before = len(v.lines())
