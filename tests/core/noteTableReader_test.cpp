@@ -100,8 +100,9 @@ TEST(NoteTableReaderTest, agreesWithALiteralReadingOnGeneratedTables) {
         const std::vector<Note> notes = readTable(text, sampleTimes, 190, 1.5f);
         const std::vector<Note> expected = literalReading(text, sampleTimes, 190, 1.5f);
         ASSERT_EQ(notes.size(), expected.size()) << text;
-        if (!notes.empty())
+        if (!notes.empty()) {
             ASSERT_EQ(std::memcmp(notes.data(), expected.data(), notes.size() * sizeof(Note)), 0) << text;
+        }
     }
 }
 
