@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "generatedPiece.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofSoundFile.h"
@@ -68,40 +69,10 @@ public:
                                           "VISUALIZATION_X_SCALE_FACTOR:1\nVISUALIZATION_Y_SCALE_FACTOR:1\n"
                                           "VISUALIZATION_Y_POSITION:-1000\n";
         std::mt19937 random(11);
-        std::vector<std::pair<double, int>> written;
-        written.reserve(static_cast<std::size_t>(noteCount));
-        std::string text;
-        char line[160];
-        double onset = 0;
-        while (static_cast<int>(written.size()) < noteCount) {
-            const int chord = 1 + static_cast<int>(random() % 4);
-            int midi = 36 + static_cast<int>(random() % 12);
-            for (int n = 0; n < chord && static_cast<int>(written.size()) < noteCount; ++n) {
-                midi += 3 + static_cast<int>(random() % 6);
-                std::snprintf(line, sizeof line, "%.10f, %.10f, %.10f, %.10f, %.10f\n", onset,
-                              static_cast<double>(midi), static_cast<double>(midi * 7 / 12 + 20),
-                              0.25 * static_cast<double>(1 + random() % 8), 1.0);
-                text += line;
-                written.emplace_back(onset, midi);
-            }
-            onset += 0.25;
-        }
-        std::ofstream(folder + "/notes.csv", std::ios::binary) << text;
-        text.clear();
-        for (int p = 1; p <= patternCount; ++p) {
-            text += "pattern" + std::to_string(p) + "\n";
-            for (int o = 1; o <= occurrencesPerPattern; ++o) {
-                text += "occurrence" + std::to_string(o) + "\n";
-                const std::size_t length = 10 + random() % 21;
-                const std::size_t start = random() % (written.size() - length);
-                for (std::size_t k = 0; k < length; ++k) {
-                    const auto& note = written[start + k];
-                    std::snprintf(line, sizeof line, "%.10f, %.10f\n", note.first, static_cast<double>(note.second));
-                    text += line;
-                }
-            }
-        }
-        std::ofstream(folder + "/patterns.txt", std::ios::binary) << text;
+        GeneratedNotes written;
+        std::ofstream(folder + "/notes.csv", std::ios::binary) << generatedNoteTable(random, noteCount, written);
+        std::ofstream(folder + "/patterns.txt", std::ios::binary)
+            << generatedPatternFile(random, written, patternCount, occurrencesPerPattern, ", ");
         constexpr int rate = 22050;
         std::vector<float> samples(static_cast<std::size_t>(recordingSeconds * rate));
         for (std::size_t i = 0; i < samples.size(); ++i)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "generatedPiece.h"
 #include "noteOrder.h"
 #include "noteTable.h"
 #include "patternFile.h"
@@ -39,47 +40,15 @@ struct GeneratedPiece {
         patternPath = (folder / "patterns.txt").string();
         settings.useMorpheticPitch = false;
 
-        // Chords of one to four notes on quarter beats, written like the real tables.
         std::mt19937 random(1);
-        std::vector<std::pair<double, int>> written;
-        written.reserve(noteCount);
-        std::string text;
-        text.reserve(std::size_t(noteCount) * 80);
-        char line[160];
-        double onset = 0;
-        while (static_cast<int>(written.size()) < noteCount) {
-            const int chord = 1 + static_cast<int>(random() % 4);
-            int midi = 36 + static_cast<int>(random() % 12);
-            for (int n = 0; n < chord && static_cast<int>(written.size()) < noteCount; ++n) {
-                midi += 3 + static_cast<int>(random() % 6);
-                std::snprintf(line, sizeof line, "%.10f, %.10f, %.10f, %.10f, %.10f\n", onset,
-                              static_cast<double>(midi), static_cast<double>(midi * 7 / 12 + 20),
-                              0.25 * (1 + random() % 8), 1.0);
-                text += line;
-                written.emplace_back(onset, midi);
-            }
-            onset += 0.25;
-        }
-        std::ofstream(notesPath, std::ios::binary) << text;
-        notesMegabytes = static_cast<double>(text.size()) / 1e6;
-
-        // Occurrences of 10 to 30 consecutive notes anywhere in the piece.
-        text.clear();
-        for (int p = 1; p <= patternCount; ++p) {
-            text += "pattern" + std::to_string(p) + "\n";
-            for (int o = 1; o <= occurrencesPerPattern; ++o) {
-                text += "occurrence" + std::to_string(o) + "\n";
-                const int length = 10 + static_cast<int>(random() % 21);
-                const std::size_t start = random() % (written.size() - std::size_t(length));
-                for (int k = 0; k < length; ++k) {
-                    const auto& note = written[start + std::size_t(k)];
-                    std::snprintf(line, sizeof line, "%.10f,  %.10f\n", note.first, static_cast<double>(note.second));
-                    text += line;
-                }
-            }
-        }
-        std::ofstream(patternPath, std::ios::binary) << text;
-        patternMegabytes = static_cast<double>(text.size()) / 1e6;
+        GeneratedNotes written;
+        const std::string notes = generatedNoteTable(random, noteCount, written);
+        std::ofstream(notesPath, std::ios::binary) << notes;
+        notesMegabytes = static_cast<double>(notes.size()) / 1e6;
+        const std::string patterns =
+            generatedPatternFile(random, written, patternCount, occurrencesPerPattern, ",  ");
+        std::ofstream(patternPath, std::ios::binary) << patterns;
+        patternMegabytes = static_cast<double>(patterns.size()) / 1e6;
     }
     ~GeneratedPiece() {
         if (std::getenv("QUORVANE_KEEP_BENCH_PIECE")) return;

@@ -15,24 +15,15 @@
 #include "noteTable.h"
 #include "occurrenceRelations.h"
 #include "pieceDescription.h"
+#include "realPieceReading.h"
 
 namespace {
 
 const std::string demoDir = std::string(QUORVANE_DATA_DIR) + "/demo/";
 
-class DemoPiece : public testing::Test {
+class DemoPiece : public testing::Test, protected ReadPiece {
 protected:
-    void SetUp() override {
-        readPieceDescriptionFile((demoDir + "demo.txt").c_str(), settings);
-        testing::internal::CaptureStdout();
-        readNotesAndPatternsInto(demoDir + settings.notesFileName, demoDir + settings.patternFileName, settings,
-                                 notes, patterns, pieceDuration);
-        testing::internal::GetCapturedStdout();
-    }
-    PieceSettings settings;
-    std::vector<Note> notes;
-    PatternList patterns;
-    float pieceDuration = 0;
+    void SetUp() override { static_cast<ReadPiece&>(*this) = readPieceFrom(demoDir, "demo.txt"); }
 };
 
 TEST_F(DemoPiece, DescriptionNamesItsCompanionsAndMatchesByMidi) {

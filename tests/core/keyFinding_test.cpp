@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "noteTable.h"
-#include "pieceDescription.h"
+#include "realPieceReading.h"
 
 #include <algorithm>
 #include <climits>
@@ -288,18 +287,9 @@ TEST(NoteColouring, FastEqualsLiteralOnGeneratedPieces) {
 }
 
 TEST(NoteColouring, FastEqualsLiteralOnTheRealPieces) {
-    const std::string dir = std::string(QUORVANE_SHARED_DIR) + "/realdata/";
-    for (const char* description : {"wtc2f20.txt", "silverswan.txt", "mazurka24-4.txt", "sonata04-2.txt"}) {
+    for (const char* description : realPieceDescriptions) {
         SCOPED_TRACE(description);
-        PieceSettings settings;
-        readPieceDescriptionFile((dir + description).c_str(), settings);
-        std::vector<Note> notes;
-        PatternList patterns;
-        float duration = 0;
-        testing::internal::CaptureStdout();
-        readNotesAndPatternsInto(dir + settings.notesFileName, dir + settings.patternFileName, settings, notes,
-                                 patterns, duration);
-        testing::internal::GetCapturedStdout();
+        const std::vector<Note> notes = readPieceFrom(realDataFolder(), description).notes;
         ASSERT_GT(notes.size(), 300u);
         const std::vector<ofFloatColor> colours = colourBothWays(notes);
         EXPECT_GT(std::count_if(colours.begin(), colours.end(), [](const ofFloatColor& c) { return !(c == white); }),

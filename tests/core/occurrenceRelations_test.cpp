@@ -3,7 +3,7 @@
 // Pure logic: no GL header.
 #include "occurrenceRelations.h"
 
-#include "noteTable.h"
+#include "realPieceReading.h"
 
 #include <gtest/gtest.h>
 
@@ -477,19 +477,11 @@ TEST(FastRelations, AppendsToExistingLists) {
 // The real pieces of the shared data: the fast and literal steps agree, and the results keep
 // the documented shape.
 TEST(FastRelations, SameAsLiteralOnRealPieces) {
-    const std::string realData = std::string(QUORVANE_SHARED_DIR) + "/realdata/";
-    const char* descriptions[] = {"wtc2f20.txt", "silverswan.txt", "mazurka24-4.txt", "sonata04-2.txt"};
     std::size_t containments = 0;
-    for (const char* description : descriptions) {
-        PieceSettings settings;
-        readPieceDescriptionFile((realData + description).c_str(), settings);
-        std::vector<Note> notes;
-        PatternList patterns;
-        float pieceDuration = 0;
-        testing::internal::CaptureStdout();
-        readNotesAndPatternsInto(realData + settings.notesFileName, realData + settings.patternFileName, settings,
-                                 notes, patterns, pieceDuration);
-        testing::internal::GetCapturedStdout();
+    for (const char* description : realPieceDescriptions) {
+        ReadPiece piece = readPieceFrom(realDataFolder(), description);
+        const std::vector<Note>& notes = piece.notes;
+        PatternList& patterns = piece.patterns;
         ASSERT_FALSE(patterns.empty()) << description;
         computeOccurrenceTimes(notes, patterns);
         orderOccurrencesAndPatterns(patterns);

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "noteOrder.h"
-#include "noteTable.h"
+#include "realPieceReading.h"
 
 namespace {
 
-const std::string realData = std::string(QUORVANE_SHARED_DIR) + "/realdata/";
+const std::string& realData = realDataFolder();
 
 struct RealPiece {
     const char* description;
@@ -31,20 +31,7 @@ const RealPiece realPieces[] = {
     {"sonata04-2.txt", 1744, 9, 40},
 };
 
-struct ReadPiece {
-    PieceSettings settings;
-    std::vector<Note> notes;
-    PatternList patterns;
-    float pieceDuration = 0;
-};
-
-void readPiece(const RealPiece& piece, ReadPiece& out) {
-    readPieceDescriptionFile((realData + piece.description).c_str(), out.settings);
-    testing::internal::CaptureStdout();
-    readNotesAndPatternsInto(realData + out.settings.notesFileName, realData + out.settings.patternFileName,
-                             out.settings, out.notes, out.patterns, out.pieceDuration);
-    testing::internal::GetCapturedStdout();
-}
+void readPiece(const RealPiece& piece, ReadPiece& out) { out = readPieceFrom(realData, piece.description); }
 
 // Lines of the pattern file that are neither pattern nor occurrence lines.
 std::size_t countNoteLines(const std::string& path) {
