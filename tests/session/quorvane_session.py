@@ -135,18 +135,21 @@ class Viewer:
             time.sleep(0.4)
         raise SessionError("the piece dialog did not close")
 
+    def type_path(self, w, path):
+        """Replaces the text of dialog w's location entry with path."""
+        self.xdotool("windowfocus", "--sync", w, check_rc=False)
+        self.xdotool("key", "--window", w, "ctrl+l")
+        time.sleep(0.4)
+        self.xdotool("key", "--window", w, "ctrl+a")
+        self.xdotool("type", "--window", w, "--delay", "40", path)
+        time.sleep(0.5)
+
     def open_piece(self, path, attempts=3):
         """Types the path into the dialog's location entry and confirms it; on a busy machine
         the entry can lose keys, so the whole sequence is tried again a few times."""
         for attempt in range(attempts):
             try:
-                w = self.wait_for_dialog()
-                self.xdotool("windowfocus", "--sync", w, check_rc=False)
-                self.xdotool("key", "--window", w, "ctrl+l")
-                time.sleep(0.4)
-                self.xdotool("key", "--window", w, "ctrl+a")
-                self.xdotool("type", "--window", w, "--delay", "40", path)
-                time.sleep(0.5)
+                self.type_path(self.wait_for_dialog(), path)
                 self.wait_dialog_gone("Return", timeout=12)
                 return
             except SessionError as e:

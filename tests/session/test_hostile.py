@@ -66,12 +66,7 @@ class Session:
         """Types a folder's path: the dialog must not return it; then cancels the dialog."""
         v = self.v
         w = v.wait_for_dialog()
-        v.xdotool("windowfocus", "--sync", w, check_rc=False)
-        v.xdotool("key", "--window", w, "ctrl+l")
-        time.sleep(0.3)
-        v.xdotool("key", "--window", w, "ctrl+a")
-        v.xdotool("type", "--window", w, "--delay", "20", path)
-        time.sleep(0.3)
+        v.type_path(w, path)
         v.xdotool("key", "--window", w, "Return")
         time.sleep(1.0)
         check(v.dialog() is not None, "the dialog returned a folder as the piece description")
