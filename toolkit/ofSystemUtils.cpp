@@ -63,5 +63,8 @@ std::string ofSystemOpenFileDialog(const std::string& filterName, const std::str
     }
     gtk_widget_destroy(dialog);
     pumpEvents();
+    // The caller goes on to load a piece without touching GTK again; wait until the server
+    // has taken the window away, or it stays on screen for the whole load.
+    gdk_display_sync(gdk_display_get_default());
     return chosen;
 }

@@ -79,8 +79,13 @@ class Viewer:
 
     # --- X helpers -------------------------------------------------------------------
     def xdotool(self, *args, check_rc=True, timeout=30):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
-                                timeout=timeout)
+        try:
+            result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                    timeout=timeout)
+        except subprocess.TimeoutExpired:
+            if check_rc:
+                raise SessionError("xdotool %s did not finish in %s s" % (" ".join(args), timeout))
+            return ""
         if check_rc and result.returncode != 0:
             raise SessionError("xdotool %s failed: %s" % (" ".join(args), result.stderr))
         return result.stdout.strip()
@@ -121,8 +126,28 @@ class Viewer:
             time.sleep(0.1)
         raise SessionError("the piece dialog did not appear")
 
-    def wait_dialog_gone(self, key, timeout=20):
+    def dialog_key(self, w, key):
+        """Gives dialog w the focus and presses key there through the server's test extension,
+        as a keyboard would. Nothing is sent unless w holds the focus, so a key can never fall
+        through to the viewer once the dialog has gone. True when the key was sent."""
+        self.xdotool("windowfocus", "--sync", w, check_rc=False, timeout=5)
+        if self.xdotool("getwindowfocus", "-f", check_rc=False) != w:
+            return False
+        self.xdotool("key", key, check_rc=False)
+        return True
+
+    def dialog_state(self):
+        """A line for a failure's report: the visible windows, the focus and the last console lines."""
+        windows = ["%s %r" % (w, self.xdotool("getwindowname", w, check_rc=False)) for w in self.windows()]
+        return "windows %s, focus %s, last console lines %r" % (
+            windows, self.xdotool("getwindowfocus", "-f", check_rc=False), self.lines()[-3:])
+
+    def wait_dialog_gone(self, key, timeout=20, patience=3.0):
+        """Presses key in the dialog until it goes. A busy machine can take a while to answer a
+        key; a key pressed again while the dialog is closing would reach the viewer (Escape ends
+        it), so a key is pressed again only after `patience` seconds without an answer."""
         deadline = time.time() + timeout
+        pressed_at = None
         while time.time() < deadline:
             w = self.dialog()
             if not w:
@@ -130,14 +155,15 @@ class Viewer:
                 # meant for a window that is gone leaves the key held, repeating into the viewer.
                 self.xdotool("keyup", key, check_rc=False)
                 return
-            self.xdotool("windowfocus", "--sync", w, check_rc=False)
-            self.xdotool("key", "--window", w, key, check_rc=False)
-            time.sleep(0.4)
-        raise SessionError("the piece dialog did not close")
+            if pressed_at is None or time.time() - pressed_at >= patience:
+                if self.dialog_key(w, key):
+                    pressed_at = time.time()
+            time.sleep(0.2)
+        raise SessionError("the piece dialog did not close (%s)" % self.dialog_state())
 
     def type_path(self, w, path):
         """Replaces the text of dialog w's location entry with path."""
-        self.xdotool("windowfocus", "--sync", w, check_rc=False)
+        self.xdotool("windowfocus", "--sync", w, check_rc=False, timeout=5)
         self.xdotool("key", "--window", w, "ctrl+l")
         time.sleep(0.4)
         self.xdotool("key", "--window", w, "ctrl+a")
@@ -267,7 +293,9 @@ class Viewer:
         raise SessionError("console line %r did not appear (x%d); stdout:\n%s" % (text, count, self.stdout()))
 
     def quit_with_escape(self, timeout=20):
-        self.key("Escape")
+        # The viewer can end between the key's press and its release, so the release may find
+        # no window; the exit status tells whether Esc worked.
+        self.xdotool("key", "--window", self.window, "Escape", check_rc=False)
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:

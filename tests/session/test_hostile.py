@@ -67,7 +67,12 @@ class Session:
         v = self.v
         w = v.wait_for_dialog()
         v.type_path(w, path)
-        v.xdotool("key", "--window", w, "Return")
+        for _ in range(5):
+            if v.dialog_key(w, "Return"):
+                break
+            time.sleep(1.0)
+        else:
+            check(False, "the dialog did not take the focus (%s)" % v.dialog_state())
         time.sleep(1.0)
         check(v.dialog() is not None, "the dialog returned a folder as the piece description")
         v.wait_dialog_gone("Escape")
