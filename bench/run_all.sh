@@ -18,7 +18,7 @@ for src in "$ROOT"/bench/*_glbench.cpp; do gl+=("$(basename "$src" .cpp)"); done
 
 echo "== building ${#core[@]} core and ${#gl[@]} GL benchmarks (Release) in $BUILD"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target "${core[@]}" "${gl[@]}" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target quorvane "${core[@]}" "${gl[@]}" >/dev/null
 mkdir -p "$RESULTS"
 
 run() {  # name, command...: prints the program's figures and keeps them
@@ -39,6 +39,9 @@ done
 for name in "${gl[@]}"; do
     run "$name" xvfb-run -a -s "-screen 0 1440x900x24" "$BUILD/bench/$name"
 done
+
+# The program itself: from its start to the piece dialog on screen (its own Xvfb).
+run startup_to_dialog /usr/bin/python3 "$ROOT/bench/startup_to_dialog.py" "$BUILD/quorvane" 5
 
 echo "== machine"
 echo "nproc: $(nproc)"

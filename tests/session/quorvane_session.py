@@ -72,7 +72,8 @@ class Viewer:
         self.env = env
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
         self.stderr_path = os.path.join(self.tmp, "stderr.txt")
-        self.proc = subprocess.Popen([binary], env=env, cwd=cwd or self.tmp,
+        # The viewer starts in its own folder, so a binary named relative to ours is made absolute.
+        self.proc = subprocess.Popen([os.path.abspath(binary)], env=env, cwd=cwd or self.tmp,
                                      stdout=open(self.stdout_path, "wb"),
                                      stderr=open(self.stderr_path, "wb"))
         self.window = self.wait_for_window(TITLE)
