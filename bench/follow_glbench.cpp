@@ -14,9 +14,7 @@ using namespace glbench;
 int main() {
     const double seconds = quick() ? 10 : 60;
     const GeneratedPiece piece(100000, 100, 20, seconds + 10);
-    testApp* app = openApp();
-    timedLoad(*app, piece.description());
-    ofSleepMillis(300);
+    testApp* app = openAppPlaying(piece, 0);
 
     std::vector<double> lags;
     const auto start = Clock::now();

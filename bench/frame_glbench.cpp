@@ -14,15 +14,7 @@ int main() {
     constexpr int noteCount = 100000;
     const int frames = quick() ? 200 : 600;
     const GeneratedPiece piece(noteCount, 100, 20, 120);
-    testApp* app = openApp();
-    timedLoad(*app, piece.description());
-    ofSleepMillis(300);  // the worker's first passes on the new piece
-
-    for (int f = 0; f < 10; ++f) {  // warm-up: shaders, textures and buffers reach the driver
-        app->update();
-        app->draw();
-        ofReadScreenPixelsRGBA(0, 0, 1, 1);
-    }
+    testApp* app = openAppPlaying(piece, 10);
     std::vector<double> times;
     std::size_t sounding = 0;
     for (int f = 0; f < frames; ++f) {

@@ -22,6 +22,7 @@
 #include "generatedPiece.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
+#include "ofGraphics.h"
 #include "ofSoundFile.h"
 #include "ofUtils.h"
 #include "testApp.h"
@@ -118,6 +119,20 @@ inline double timedLoad(testApp& app, const std::string& path) {
     std::cout.rdbuf(console);
     std::cout.clear();
     return ms;
+}
+
+// openApp() with piece loaded and playing, the worker through its first passes on it, and
+// warmUpFrames frames drawn and finished so shaders, textures and buffers have reached the driver.
+inline testApp* openAppPlaying(const GeneratedPiece& piece, int warmUpFrames) {
+    testApp* app = openApp();
+    timedLoad(*app, piece.description());
+    ofSleepMillis(300);
+    for (int f = 0; f < warmUpFrames; ++f) {
+        app->update();
+        app->draw();
+        ofReadScreenPixelsRGBA(0, 0, 1, 1);
+    }
+    return app;
 }
 
 inline void closeApp(testApp* app) {

@@ -57,12 +57,5 @@ private:
 
 int main() {
     const GeneratedPiece piece(100000, 100, 20, 120);
-    testApp* app = openApp();
-    timedLoad(*app, piece.description());
-    ofSleepMillis(300);  // the worker's first passes on the new piece
-    for (int f = 0; f < 10; ++f) {  // warm-up: shaders, textures and buffers reach the driver
-        app->update();
-        app->draw();
-    }
-    return ofRunApp(new LoopedViewer(app, quick() ? 120 : 480));
+    return ofRunApp(new LoopedViewer(openAppPlaying(piece, 10), quick() ? 120 : 480));
 }
