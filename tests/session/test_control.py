@@ -228,11 +228,16 @@ def test_press_in_note_view_seeks_to_nearest_note(binary, display):
 
 
 def check_text_still(v, seconds=1.5):
-    first = v.screenshot()
+    """Paused: the time text stays, and the handle, once it has eased onto the paused position,
+    stays within a pixel (the easing keeps closing the last fraction of a pixel for a while; a
+    playing handle would move about 8 px in this time on the piece these tests use)."""
+    first, x = wait_for_steady(v, handle_x)
     time.sleep(seconds)
     second = v.screenshot()
+    later = handle_x(second)
     check(time_text(first) == time_text(second), "the time text moved while paused")
-    check(handle_x(first) == handle_x(second), "the handle moved while paused")
+    check(later is not None and abs(later - x) <= 1,
+          "the handle moved while paused, from %s to %s" % (x, later))
     return second
 
 
