@@ -22,7 +22,7 @@ public:
     void update() override {
         const auto now = Clock::now();
         if (started) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-        if (!started) first = now;
+        else first = now;
         started = true;
         last = now;
         if (static_cast<int>(intervals.size()) >= frames) {

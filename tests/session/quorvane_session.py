@@ -198,8 +198,8 @@ class Viewer:
             return "nowhere"
         return path
 
-    def key(self, name):
-        self.xdotool("key", "--window", self.window, name)
+    def key(self, name, check_rc=True):
+        self.xdotool("key", "--window", self.window, name, check_rc=check_rc)
 
     def click(self, x, y):
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
@@ -296,7 +296,7 @@ class Viewer:
     def quit_with_escape(self, timeout=20):
         # The viewer can end between the key's press and its release, so the release may find
         # no window; the exit status tells whether Esc worked.
-        self.xdotool("key", "--window", self.window, "Escape", check_rc=False)
+        self.key("Escape", check_rc=False)
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
