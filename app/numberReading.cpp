@@ -15,25 +15,22 @@
 #include <cstring>
 #include <limits>
 
-#include <fcntl.h>
 #include <locale.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ofFileUtils.h"
+
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "out-of-range double to float conversions rely on IEEE infinities");
 
 FileBytes::FileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ofOpenRegularFile(path);
     if (fd < 0) return;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return;
-    }
     open = true;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && info.st_size > 0) {
         const auto size = static_cast<std::size_t>(info.st_size);
         void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (map != MAP_FAILED) {
@@ -44,6 +41,7 @@ FileBytes::FileBytes(const std::string& path) {
             return;
         }
     }
+    // Regular files that report no size (such as those under /proc) are read to their end.
     char chunk[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);

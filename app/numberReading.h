@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-// The bytes of a whole file, read in binary mode: a regular file is mapped (no copy),
-// anything else is read to its end. Not open when the path cannot be opened for reading
-// or names a folder.
+// The bytes of a whole regular file (symlinks followed), read in binary mode: mapped
+// (no copy) when it reports a size, else read to its end. Not open when the path cannot be
+// opened for reading or names anything but a regular file (a device, a pipe, a folder).
 class FileBytes {
 public:
     explicit FileBytes(const std::string& path);

@@ -1,5 +1,5 @@
-// A named file: its absolute path and whether it exists. Opens no stream (the app
-// only asks for the path). Must not include any GL, GLUT, OpenAL or GTK header.
+// A named file: its absolute path and whether it exists; and the one way the readers
+// open a file by name. Must not include any GL, GLUT, OpenAL or GTK header.
 #pragma once
 
 #include <string>
@@ -20,3 +20,10 @@ public:
 private:
     std::string path;
 };
+
+// Opens path for reading (close-on-exec) when it names a regular file, symlinks followed,
+// and returns the descriptor; the caller closes it. Anything else (a missing file, a
+// device, a pipe, a socket, a folder) gives -1 and, when why is given, the reason. Never
+// blocks: the type is checked on the descriptor itself, opened without waiting for a
+// writer, so nothing can be swapped in between the check and the reading.
+int ofOpenRegularFile(const std::string& path, std::string* why = nullptr);

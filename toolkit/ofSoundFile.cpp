@@ -3,12 +3,21 @@
 #include "ofSoundFile.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "ofFileUtils.h"
+
 namespace {
+
+// Closes a descriptor the library was given but does not own.
+struct ClosedAtEnd {
+    int fd;
+    ~ClosedAtEnd() { ::close(fd); }
+};
 
 int16_t toSample(float x) {
     if (std::isnan(x)) return 0;
@@ -31,8 +40,12 @@ int formatOf(ofSoundFileKind kind) {
 
 bool ofDecodeSoundFile(const std::string& path, ofSoundPcm& pcm, std::string& why) {
     pcm = ofSoundPcm();
+    // Only a regular file is decoded; the library reads the descriptor that was checked.
+    const int fd = ofOpenRegularFile(path, &why);
+    if (fd < 0) return false;
+    const ClosedAtEnd closer{fd};
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     if (!file) {
         why = sf_strerror(nullptr);
         return false;

@@ -1,13 +1,17 @@
 // Tests of the readers on hostile input: binary garbage, a 100 MB line, NUL bytes,
-// numbers beyond the int and float ranges, nan and inf in every column, empty files and
-// folders given as files. Nothing may crash, hang or read outside its data; run these
-// also in the sanitizer build.
+// numbers beyond the int and float ranges, nan and inf in every column, empty files,
+// folders, devices and pipes given as files. Nothing may crash, hang or read outside its
+// data; run these also in the sanitizer build.
 // Must not include any GL header.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
-#include <fstream>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "noteOrder.h"
 #include "noteTable.h"
 #include "patternFile.h"
+#include "pieceDescription.h"
 #include "readerTempFiles.h"
 
 namespace {
@@ -40,6 +45,21 @@ void expectIndicesInside(const Piece& piece) {
                 ASSERT_GE(index, 0);
                 ASSERT_LT(static_cast<std::size_t>(index), piece.notes.size());
             }
+}
+
+// Patterns as text: ids, names and the note indices of every occurrence.
+std::string describe(const PatternList& patterns) {
+    std::string text;
+    for (const auto& pattern : patterns) {
+        text += "pattern " + std::to_string(pattern->patternId) + " " + pattern->name + ":";
+        for (const Occurrence* occurrence : pattern->occurrences) {
+            text += " [";
+            for (const int index : occurrence->noteIndices) text += std::to_string(index) + " ";
+            text += "]";
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 std::size_t countLines(const std::string& bytes) {
@@ -182,5 +202,76 @@ TEST(HostileInputReaderTest, emptyFilesAndFoldersReadAsNothing) {
         EXPECT_TRUE(piece.notes.empty());
         EXPECT_TRUE(piece.patterns.empty());
         EXPECT_EQ(piece.pieceDuration, 0.0f);
+    }
+}
+
+// What the three readers make of one path: as the description, as the note table beside a
+// good pattern file, and as the pattern file beside a good note table.
+struct PathReading {
+    PieceSettings settings;
+    Piece asTable, asPatterns;
+    std::string printed;
+};
+
+PathReading readAsEveryFile(const std::string& path, const std::string& goodTable, const std::string& goodPatterns) {
+    PathReading r;
+    r.settings.hasSampleTimeData = true;
+    r.settings.audioFileTempo = 60;
+    r.settings.notesFileName = "kept.csv";
+    r.settings.xScale = 3;
+    readPieceDescriptionFile(path.c_str(), r.settings);
+    testing::internal::CaptureStdout();
+    readNotesAndPatternsInto(path, goodPatterns, r.settings, r.asTable.notes, r.asTable.patterns,
+                             r.asTable.pieceDuration);
+    readNotesAndPatternsInto(goodTable, path, r.settings, r.asPatterns.notes, r.asPatterns.patterns,
+                             r.asPatterns.pieceDuration);
+    r.printed = testing::internal::GetCapturedStdout();
+    return r;
+}
+
+// Devices, a pipe without a writer and a folder, named directly or through a symlink, read
+// exactly as a missing file does, and at once: nothing waits for a writer, nothing reads a
+// device without end.
+TEST(HostileInputReaderTest, devicesPipesAndFoldersReadAsAMissingFile) {
+    ReaderTempDir dir;
+    const std::string pipe = dir.path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path("zero-link"));
+    std::filesystem::create_symlink(pipe, dir.path("pipe-link"));
+    const std::string table = dir.write("piece.csv", "0, 60, 35, 1, 1\n1, 62, 36, 1, 1\n2, 64, 37, 1, 1\n");
+    const std::string patterns = dir.write("patterns.txt", "pattern1\nname = rise\noccurrence1\n0, 60\n1, 62\n");
+
+    const PathReading missing = readAsEveryFile(dir.path("missing"), table, patterns);
+    ASSERT_TRUE(missing.asTable.notes.empty());
+    ASSERT_EQ(missing.asPatterns.notes.size(), 3u);
+    ASSERT_TRUE(missing.asPatterns.patterns.empty());
+    ASSERT_EQ(missing.printed, "size of notes: 0\nsize of notes: 3\n");
+
+    for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), std::string("/dev/null"),
+                                    pipe, dir.path("zero-link"), dir.path("pipe-link"), dir.path("")}) {
+        SCOPED_TRACE(path);
+        // First in a child under an alarm, so that a reader that blocks or reads without
+        // end fails here rather than hanging the run or filling the memory.
+        ASSERT_EXIT(
+            {
+                alarm(10);
+                readAsEveryFile(path, table, patterns);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+        const PathReading r = readAsEveryFile(path, table, patterns);
+        EXPECT_EQ(r.printed, missing.printed);
+        EXPECT_EQ(r.settings.hasSampleTimeData, missing.settings.hasSampleTimeData);
+        EXPECT_EQ(r.settings.useMorpheticPitch, missing.settings.useMorpheticPitch);
+        EXPECT_EQ(r.settings.audioFileTempo, missing.settings.audioFileTempo);
+        EXPECT_EQ(r.settings.anacrusis, missing.settings.anacrusis);
+        EXPECT_EQ(r.settings.notesFileName, "kept.csv");
+        EXPECT_EQ(r.settings.xScale, 3.0f);
+        EXPECT_TRUE(r.asTable.notes.empty());
+        EXPECT_EQ(r.asTable.pieceDuration, 0.0f);
+        EXPECT_EQ(describe(r.asTable.patterns), describe(missing.asTable.patterns));
+        EXPECT_EQ(r.asPatterns.notes.size(), 3u);
+        EXPECT_EQ(r.asPatterns.pieceDuration, missing.asPatterns.pieceDuration);
+        EXPECT_TRUE(r.asPatterns.patterns.empty());
     }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <locale>
 #include <random>
 #include <sstream>
@@ -284,17 +285,29 @@ TEST(NumberReadingTest, commaDecimalLocaleReadsTheSameNumbers) {
     std::setlocale(LC_ALL, previous.c_str());
 }
 
-TEST(FileBytesTest, missingFilesAndFoldersCannotBeOpened) {
+TEST(FileBytesTest, onlyRegularFilesCanBeOpened) {
+    // Devices and pipes that never end or never answer are read in the hostile input tests.
     ReaderTempDir dir;
-    EXPECT_FALSE(FileBytes(dir.path("missing.txt")).isOpen());
-    EXPECT_FALSE(FileBytes(dir.path("")).isOpen());
-    EXPECT_TRUE(FileBytes("/dev/null").isOpen());
-    EXPECT_TRUE(FileBytes("/dev/null").bytes().empty());
+    std::filesystem::create_symlink("/dev/null", dir.path("null-link"));
+    for (const std::string& path :
+         {dir.path("missing.txt"), dir.path(""), std::string(), std::string("/dev/null"), dir.path("null-link")}) {
+        SCOPED_TRACE(path);
+        const FileBytes file(path);
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_TRUE(file.bytes().empty());
+    }
     const FileBytes empty(dir.write("empty.txt", ""));
     EXPECT_TRUE(empty.isOpen());
     EXPECT_TRUE(empty.bytes().empty());
     const std::string content("a\0b\r\n", 5);
-    const FileBytes file(dir.write("file.txt", content));
+    const std::string path = dir.write("file.txt", content);
+    const FileBytes file(path);
     EXPECT_TRUE(file.isOpen());
     EXPECT_EQ(file.bytes(), content);
+    std::filesystem::create_symlink(path, dir.path("file-link"));
+    EXPECT_EQ(FileBytes(dir.path("file-link")).bytes(), content);
+    // A regular file that reports no size is read to its end.
+    const FileBytes status("/proc/self/status");
+    EXPECT_TRUE(status.isOpen());
+    EXPECT_NE(status.bytes().find("VmRSS"), std::string_view::npos);
 }

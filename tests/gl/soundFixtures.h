@@ -1,10 +1,11 @@
 // Recordings the sound tests make for themselves in a fresh temporary folder: a
 // two-second sine in each format this machine's libsndfile can write, plus broken
-// files. Must not include any sndfile, OpenAL or GL header.
+// files, a pipe and a link to a device. Must not include any sndfile, OpenAL or GL header.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +68,9 @@ public:
         copyPrefix("sine.wav", "truncated.wav", 30);
         copyPrefix("sine.wav", "headerOnly.wav", 44);
         copyPrefix("sine.ogg", "truncated.ogg", 200);
+        // Named as recordings but no regular files: a pipe with no writer, a link to a device.
+        ASSERT_EQ(mkfifo(path("pipe.wav").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/urandom", path("random.wav"));
     }
 
 private:

@@ -84,12 +84,27 @@ TEST(ofDecodeSoundFileTest, stereoStaysStereoAndMoreChannelsMixToMono) {
 }
 
 TEST(ofDecodeSoundFileTest, filesThatAreNoRecordingFail) {
-    for (const char* name : {"missing.wav", "notAudio.txt", "truncated.wav", "headerOnly.wav", "truncated.ogg", ""}) {
+    for (const char* name : {"missing.wav", "notAudio.txt", "truncated.wav", "headerOnly.wav", "truncated.ogg", "",
+                             "pipe.wav", "random.wav"}) {
         SCOPED_TRACE(name);
         ofSoundPcm pcm;
         std::string why;
         EXPECT_FALSE(ofDecodeSoundFile(Folder::path(name), pcm, why));
         EXPECT_FALSE(why.empty());
+        EXPECT_EQ(pcm.frames, 0);
+        EXPECT_TRUE(pcm.samples.empty());
+    }
+}
+
+// Devices, pipes and folders fail at once, as a missing file does, without reading a byte.
+TEST(ofDecodeSoundFileTest, onlyRegularFilesAreRead) {
+    for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), std::string("/dev/null"),
+                                    Folder::path("pipe.wav"), Folder::path("random.wav"), Folder::path("")}) {
+        SCOPED_TRACE(path);
+        ofSoundPcm pcm;
+        std::string why;
+        EXPECT_FALSE(ofDecodeSoundFile(path, pcm, why));
+        EXPECT_EQ(why, "not a regular file");
         EXPECT_EQ(pcm.frames, 0);
         EXPECT_TRUE(pcm.samples.empty());
     }

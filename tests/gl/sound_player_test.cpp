@@ -186,7 +186,8 @@ TEST(ofSoundPlayerTest, unloadAndStopLeaveNothingPlaying) {
 }
 
 TEST(ofSoundPlayerTest, failedLoadsAreLoggedAndDropTheOldRecording) {
-    for (const char* name : {"missing.wav", "notAudio.txt", "truncated.wav", "headerOnly.wav", "truncated.ogg"}) {
+    for (const char* name : {"missing.wav", "notAudio.txt", "truncated.wav", "headerOnly.wav", "truncated.ogg",
+                             "pipe.wav", "random.wav"}) {
         SCOPED_TRACE(name);
         ofSoundPlayer player;
         ASSERT_TRUE(player.loadSound(Folder::path("sine.wav")));

@@ -1,8 +1,8 @@
 """Bad pieces opened through the dialog, several per viewer run (n between them): garbage,
 truncated and empty files, NaN and infinity everywhere, a tempo of 0, patterns without
-occurrences, recordings that are not audio, odd and long paths, a 50 MB note table. After each
-the viewer must still run and draw, read the notes it can, and the sound player must report a
-recording it cannot load. The pieces are made at test time by
+occurrences, recordings that are not audio, odd and long paths, a 50 MB note table, devices and
+named pipes as companions or description. After each the viewer must still run and draw, read
+the notes it can, and the sound player must report a recording it cannot load. The pieces are made at test time by
 tests/fixtures/hostile/make_hostile.py."""
 import atexit
 import json
@@ -48,22 +48,30 @@ class Session:
     def count(self, text, stream):
         return sum(1 for line in stream.splitlines() if line.startswith(text))
 
-    def press_n(self):
-        """The key n, sent again when its code does not reach the console: a key sent while the
+    def press(self, key, code):
+        """A key, sent again when its code does not reach the console: a key sent while the
         dialog is closing can be lost to the dialog."""
         v = self.v
-        before = v.lines().count("110")
+        before = v.lines().count(code)
         for _ in range(3):
-            v.key("n")
+            v.key(key)
             deadline = time.time() + 3
             while time.time() < deadline:
-                if v.lines().count("110") > before:
+                if v.lines().count(code) > before:
                     return
                 time.sleep(0.1)
-        check(False, "the key n did not reach the viewer")
+        check(False, "the key %s did not reach the viewer" % key)
 
-    def refuse_folder(self, path):
-        """Types a folder's path: the dialog must not return it; then cancels the dialog."""
+    def resident_mb(self):
+        with open("/proc/%d/status" % self.v.proc.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024.0
+        return 0.0
+
+    def refuse(self, path):
+        """Types the path of something that is no regular file (a folder, a pipe): the dialog
+        must not return it; then cancels the dialog."""
         v = self.v
         w = v.wait_for_dialog()
         v.type_path(w, path)
@@ -74,34 +82,46 @@ class Session:
         else:
             check(False, "the dialog did not take the focus (%s)" % v.dialog_state())
         time.sleep(1.0)
-        check(v.dialog() is not None, "the dialog returned a folder as the piece description")
+        check(v.dialog() is not None, "the dialog returned %s as the piece description" % path)
         v.wait_dialog_gone("Escape")
 
-    def open(self, piece, notes_timeout=60):
+    def open(self, piece, notes_timeout=60, max_resident_mb=None):
+        """Opens one piece; with max_resident_mb the viewer's resident memory is checked after
+        the load, the viewer must answer a key, and the load time and memory are printed."""
         v = self.v
         name = piece["name"]
         if self.opened:
-            self.press_n()
+            self.press("n", "110")
         self.opened += 1
         errors = self.count(PLAYER_ERROR, v.stderr())
         if piece["dialog"] == "stays":
-            self.refuse_folder(piece["path"])
+            self.refuse(piece["path"])
         else:
             v.open_piece(piece["path"])
         if piece["dialog"] == "load":
             self.loads += 1
-            v.wait_for_line("loading Piece", count=self.loads)
-            deadline = time.time() + notes_timeout
+            start = time.time()
+            deadline = start + notes_timeout
             while self.count(NOTES_LINE, v.stdout()) < self.loads and time.time() < deadline:
                 v.assert_running()
-                time.sleep(0.2)
+                if max_resident_mb is not None:
+                    check(self.resident_mb() < max_resident_mb, "%s: memory grows while loading" % name)
+                time.sleep(0.05)
+            loaded = time.time() - start
+            check(v.lines().count("loading Piece") == self.loads, "%s: no 'loading Piece' line" % name)
             said = [line for line in v.lines() if line.startswith(NOTES_LINE)]
-            check(len(said) == self.loads, "%s: no %r line" % (name, NOTES_LINE))
+            check(len(said) == self.loads, "%s: no %r line after %d s" % (name, NOTES_LINE, notes_timeout))
             if piece["notes"] is not None:
                 check(said[-1] == NOTES_LINE + str(piece["notes"]),
                       "%s: %r, expected %d notes" % (name, said[-1], piece["notes"]))
         time.sleep(1.5)
         v.assert_running()
+        if max_resident_mb is not None:
+            resident = self.resident_mb()
+            if piece["dialog"] == "load":
+                print("%s: notes line seen %.2f s after the dialog closed, resident %.0f MB" % (name, loaded, resident))
+            check(resident < max_resident_mb, "%s: resident memory %.0f MB" % (name, resident))
+            self.press("x", "120")
         if piece["dialog"] != "load":
             check(v.lines().count("loading Piece") == self.loads, "%s: the viewer loaded a piece" % name)
         shot = v.screenshot(name)
@@ -118,14 +138,14 @@ class Session:
               (status, self.v.stderr()))
 
 
-def open_all(binary, display, names, notes_timeout=60):
+def open_all(binary, display, names, notes_timeout=60, max_resident_mb=None):
     session = Session(binary, display)
     try:
         for name in names:
             piece = pieces().get(name)
             check(piece is not None, "no hostile piece %r" % name)
             try:
-                session.open(piece, notes_timeout)
+                session.open(piece, notes_timeout, max_resident_mb)
             except SessionError as e:
                 raise SessionError("%s: %s" % (name, e)) from e
         session.finish()
@@ -154,10 +174,18 @@ def test_odd_paths(binary, display):
     open_all(binary, display, names)
 
 
+def test_devices_and_pipes(binary, display):
+    """Each reads as a missing file at once: a hang or an endless read never prints the notes
+    line, or grows the viewer far past its usual size."""
+    open_all(binary, display, ["note-table-is-dev-zero", "patterns-and-recording-are-pipes",
+                               "companions-are-dev-urandom", "companions-link-to-devices-and-pipes",
+                               "description-is-a-pipe", "crlf"], notes_timeout=15, max_resident_mb=400)
+
+
 def test_huge_note_table(binary, display):
     open_all(binary, display, ["huge-note-table", "crlf"], notes_timeout=180)
 
 
 if __name__ == "__main__":
     run([test_bad_texts, test_bad_times_and_patterns, test_bad_recordings_and_files, test_odd_paths,
-         test_huge_note_table])
+         test_devices_and_pipes, test_huge_note_table])
