@@ -40,3 +40,11 @@ std::vector<HighlightCircle> highlightCircles(const PatternList& patterns, bool 
     }
     return circles;
 }
+
+bool HighlightRecord::repaintFor(const HighlightSelection& now) {
+    if (now.playing == painted.playing && now.occurrenceIndex == painted.occurrenceIndex &&
+        now.patternIndex == painted.patternIndex && now.clicked == painted.clicked)
+        return false;
+    painted = now;
+    return true;
+}

@@ -23,3 +23,25 @@ struct HighlightCircle {
 std::vector<HighlightCircle> highlightCircles(const PatternList& patterns, bool playing,
                                               int patternIndex, int occurrenceIndex,
                                               const Occurrence* clicked, int labelFontSize);
+
+// The selection the panel shows: the worker's current indices, and the clicked occurrence
+// while it plays (null otherwise, as it is read only while it plays).
+struct HighlightSelection {
+    bool playing = false;
+    int patternIndex = -1, occurrenceIndex = -1;
+    const Occurrence* clicked = nullptr;
+};
+
+// The selection the panel's picture was last painted for. Its start values differ from every
+// selection, so the first selection after a start or a reset is always painted.
+class HighlightRecord {
+public:
+    // True when the picture must be painted for now: the playing flag, either index or the
+    // clicked occurrence differs from what was painted. Records now as painted when true.
+    bool repaintFor(const HighlightSelection& now);
+    // Back to the start values, for when the picture has been cleared.
+    void reset() { painted = HighlightSelection{false, -2, -2, nullptr}; }
+
+private:
+    HighlightSelection painted{false, -2, -2, nullptr};
+};

@@ -32,8 +32,7 @@ int currentOccurrenceIndex = -1;
 Occurrence* clickedOccurrence = nullptr;
 bool playingClickedOccurrence = false;
 float pieceDuration = 0;
-int lastDrawnPattern = -2, lastDrawnOccurrence = -2;
-bool lastDrawnPlaying = false;
+HighlightRecord lastDrawnHighlight;
 float pianoRollOrigin = 0;
 ofPoint cameraFollowPoint(0, 0, 0);
 float easedPlayheadX = 0;
@@ -157,6 +156,7 @@ void testApp::loadPiece(const std::string& path) {
     highlightFbo.begin();
     ofClear(0, 0, 0, 0);
     highlightFbo.end();
+    lastDrawnHighlight.reset();  // the cleared picture shows no selection
     sound.loadSound(soundFileName, false);
     sound.setPosition(0.0f);
     sound.play();

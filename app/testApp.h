@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "highlightPanel.h"
 #include "ofBaseApp.h"
 #include "ofColor.h"
 #include "ofEasyCam.h"
@@ -112,8 +113,7 @@ extern int currentOccurrenceIndex;
 extern Occurrence* clickedOccurrence;
 extern bool playingClickedOccurrence;
 extern float pieceDuration;
-extern int lastDrawnPattern, lastDrawnOccurrence;
-extern bool lastDrawnPlaying;
+extern HighlightRecord lastDrawnHighlight;
 extern float pianoRollOrigin;
 extern ofPoint cameraFollowPoint;
 extern float easedPlayheadX;

@@ -1,6 +1,7 @@
 // Frame drawing: the note view, the playhead, the images and the frame-buffer panels
 // (highlight, piano roll, keyboard background) and the timeline bar.
 #include <string>
+#include <vector>
 
 #include "highlightPanel.h"
 #include "ofAppRunner.h"
@@ -90,25 +91,22 @@ void testApp::updatePanels() {
 }
 
 void testApp::drawHighlight() {
-    bool playing;
-    int p, o;
-    const Occurrence* clicked;
+    HighlightSelection now;
     {
         WorkerLock hold(*this);
-        playing = playingClickedOccurrence;
-        p = currentPatternIndex;
-        o = currentOccurrenceIndex;
-        clicked = clickedOccurrence;
+        now.playing = playingClickedOccurrence;
+        now.patternIndex = currentPatternIndex;
+        now.occurrenceIndex = currentOccurrenceIndex;
+        if (now.playing) now.clicked = clickedOccurrence;
     }
-    if (playing == lastDrawnPlaying && o == lastDrawnOccurrence && p == lastDrawnPattern) return;
-    lastDrawnPattern = p;
-    lastDrawnOccurrence = o;
-    lastDrawnPlaying = playing;
+    if (!lastDrawnHighlight.repaintFor(now)) return;
 
     highlightFbo.begin();
     ofClear(0, 0, 0, 0);
     ofFill();
-    for (const HighlightCircle& circle : highlightCircles(patterns, playing, p, o, clicked, labelFont.getSize())) {
+    const std::vector<HighlightCircle> circles = highlightCircles(
+        patterns, now.playing, now.patternIndex, now.occurrenceIndex, now.clicked, labelFont.getSize());
+    for (const HighlightCircle& circle : circles) {
         ofSetColor(circle.colour);
         ofCircle(circle.x, circle.y, circle.radius);
         ofSetColor(255, 255, 255);

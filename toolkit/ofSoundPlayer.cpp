@@ -1,6 +1,7 @@
 // The recording player on OpenAL Soft: one buffer holding the whole decoded
 // recording and one source per player. The context is made current process-wide,
-// so the worker thread may read positions too.
+// so the worker thread may read positions too. Without a device, a steady clock over
+// the decoded length takes the source's place.
 // GL and GTK headers do not belong here.
 #include "ofSoundPlayer.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -133,6 +135,7 @@ void ofSoundPlayer::releaseSource() {
 
 void ofSoundPlayer::unloadSound() {
     releaseSource();
+    clock = SilentClock();
     loaded = false;
     frames = 0;
     sampleRate = 0;
@@ -142,6 +145,13 @@ bool ofSoundPlayer::isLoaded() const { return loaded; }
 
 // alSourcePlay on a paused source would resume it: rewind first.
 void ofSoundPlayer::play() {
+    if (isSilent()) {
+        clock.active = true;
+        clock.running = !paused;
+        clock.startFrame = 0;
+        clock.startTime = std::chrono::steady_clock::now();
+        return;
+    }
     if (!source) return;
     alSourceRewind(source);
     alSourcePlay(source);
@@ -153,10 +163,16 @@ void ofSoundPlayer::play() {
 
 void ofSoundPlayer::stop() {
     if (source) alSourceStop(source);
+    clock.active = false;
 }
 
 void ofSoundPlayer::setPaused(bool paused_) {
     paused = paused_;
+    if (isSilent()) {
+        settleClock();
+        clock.running = clock.active && !paused;
+        return;
+    }
     if (!source) return;
     ALint state = AL_INITIAL;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -165,6 +181,7 @@ void ofSoundPlayer::setPaused(bool paused_) {
 }
 
 void ofSoundPlayer::setLoop(bool loop_) {
+    if (isSilent()) settleClock();  // a recording played to its end stays ended
     loop = loop_;
     if (source) alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
@@ -175,16 +192,46 @@ void ofSoundPlayer::setVolume(float volume_) {
 }
 
 void ofSoundPlayer::setPosition(float fraction) {
-    if (!source || frames <= 0) return;
+    if (frames <= 0) return;
     const double target = std::isnan(fraction) ? 0.0 : static_cast<double>(fraction) * frames;
-    const double frame = std::clamp(target, 0.0, static_cast<double>(frames - 1));
-    alSourcei(source, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+    seekFrame(static_cast<long long>(std::clamp(target, 0.0, static_cast<double>(frames - 1))));
 }
 
 void ofSoundPlayer::setPositionMS(int ms) {
-    if (!source || frames <= 0) return;
+    if (frames <= 0) return;
     const long long frame = static_cast<long long>(ms) * sampleRate / 1000;
-    alSourcei(source, AL_SAMPLE_OFFSET, static_cast<ALint>(std::clamp(frame, 0LL, frames - 1)));
+    seekFrame(std::clamp(frame, 0LL, frames - 1));
+}
+
+// frame lies in [0, frames). A stopped recording has nothing to move.
+void ofSoundPlayer::seekFrame(long long frame) {
+    if (source) {
+        alSourcei(source, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+        return;
+    }
+    if (!isSilent()) return;
+    settleClock();
+    if (clock.active) clock.startFrame = static_cast<double>(frame);
+}
+
+bool ofSoundPlayer::isSilent() const { return loaded && !source; }
+
+double ofSoundPlayer::clockFrame(std::chrono::steady_clock::time_point now) const {
+    if (!clock.active) return -1;
+    double frame = clock.startFrame;
+    if (clock.running) frame += std::chrono::duration<double>(now - clock.startTime).count() * sampleRate;
+    const double length = static_cast<double>(frames);
+    if (frame < length) return frame;
+    return loop && length > 0 ? std::fmod(frame, length) : -1;
+}
+
+void ofSoundPlayer::settleClock() {
+    const auto now = std::chrono::steady_clock::now();
+    const double frame = clockFrame(now);
+    clock.active = frame >= 0;
+    clock.running = clock.active && clock.running;
+    clock.startFrame = clock.active ? frame : 0;
+    clock.startTime = now;
 }
 
 bool ofSoundPlayer::isSourceActive() const {
@@ -195,6 +242,10 @@ bool ofSoundPlayer::isSourceActive() const {
 }
 
 long long ofSoundPlayer::playingFrame() const {
+    if (isSilent()) {
+        const double frame = clockFrame(std::chrono::steady_clock::now());
+        return frame < 0 ? -1 : static_cast<long long>(frame);
+    }
     if (!isSourceActive()) return -1;
     ALint offset = 0;
     alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
@@ -213,7 +264,7 @@ int ofSoundPlayer::getPositionMS() const {
     return static_cast<int>(std::min<long long>(frame * 1000 / sampleRate, INT_MAX));
 }
 
-bool ofSoundPlayer::getIsPlaying() const { return isSourceActive(); }
+bool ofSoundPlayer::getIsPlaying() const { return playingFrame() >= 0; }
 
 bool ofSoundPlayer::getIsPaused() const { return paused; }
 

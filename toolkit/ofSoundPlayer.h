@@ -1,8 +1,11 @@
 // The recording player: decodes a whole file and plays it through the sound
 // system, which opens on the first load. With no sound device it prints one message
-// and stays silent (positions 0). Must not include any OpenAL, sndfile or GL header.
+// and plays silently: a clock over the decoded length stands in for the sound, so
+// play, pause, seeks, positions and the end behave as they do with a device.
+// Must not include any OpenAL, sndfile or GL header.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 class ofSoundPlayer {
@@ -42,7 +45,22 @@ private:
     friend void ofSoundShutdown();
     bool isSourceActive() const;
     long long playingFrame() const;  // -1 when not playing
+    void seekFrame(long long frame);
     void releaseSource();
+
+    // Silent playing: a loaded recording without a source (no sound device).
+    bool isSilent() const;
+    // The silent clock's frame now; -1 when stopped or played to the end.
+    double clockFrame(std::chrono::steady_clock::time_point now) const;
+    // Restarts the silent clock from its frame now; one played to the end stops.
+    void settleClock();
+
+    struct SilentClock {
+        bool active = false;   // playing or paused
+        bool running = false;  // playing and not paused
+        double startFrame = 0;
+        std::chrono::steady_clock::time_point startTime;
+    } clock;
 
     unsigned int source = 0;
     unsigned int buffer = 0;

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "ofLog.h"
@@ -28,6 +29,26 @@ bool gtkReady() {
     return state == 1;
 }
 
+// The glob with every ASCII letter outside a bracket expression matched in either case
+// ("*.txt" becomes "*.[tT][xX][tT]"): GTK matches patterns case-sensitively.
+std::string caselessGlob(const std::string& glob) {
+    std::string out;
+    bool inBrackets = false;
+    for (const char c : glob) {
+        if (inBrackets || !g_ascii_isalpha(c)) {
+            out += c;
+            if (c == '[') inBrackets = true;
+            if (c == ']') inBrackets = false;
+            continue;
+        }
+        out += '[';
+        out += g_ascii_tolower(c);
+        out += g_ascii_toupper(c);
+        out += ']';
+    }
+    return out;
+}
+
 void pumpEvents() {
     while (gtk_events_pending()) gtk_main_iteration();
 }
@@ -47,7 +68,7 @@ std::string ofSystemOpenFileDialog(const std::string& filterName, const std::str
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, filterName.c_str());
-    gtk_file_filter_add_pattern(filter, filterPattern.c_str());
+    gtk_file_filter_add_pattern(filter, caselessGlob(filterPattern).c_str());
     gtk_file_chooser_add_filter(chooser, filter);
     if (isRegularFile(defaultPath)) gtk_file_chooser_set_filename(chooser, defaultPath.c_str());
 

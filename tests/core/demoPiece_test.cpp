@@ -1,9 +1,10 @@
 // Tests that the bundled demo piece reads consistently: description, note table, pattern file,
-// recording, layout in view, key changes and nested occurrences.
+// recording, layout in the clear band of the view, key changes and nested occurrences.
 // Core test: no display; must not include any GL, GLUT, OpenAL or GTK header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -34,8 +35,8 @@ TEST_F(DemoPiece, DescriptionNamesItsCompanionsAndMatchesByMidi) {
     EXPECT_EQ(settings.notesFileName, "demo.csv");
     EXPECT_EQ(settings.patternFileName, "demo-patterns.txt");
     EXPECT_EQ(settings.soundFileName, "demo.wav");
-    EXPECT_EQ(settings.yScale, 0.5f);
-    EXPECT_EQ(settings.yPosition, -528.0f);
+    EXPECT_EQ(settings.yScale, 0.75f);
+    EXPECT_EQ(settings.yPosition, -420.0f);
 }
 
 TEST_F(DemoPiece, NotesAndEveryPatternNoteAreFound) {
@@ -67,10 +68,18 @@ TEST_F(DemoPiece, NotesAndEveryPatternNoteAreFound) {
     EXPECT_EQ(found, noteLines);
 }
 
-TEST_F(DemoPiece, LiesInViewAndChangesKey) {
+// Each note's point lies in the clear band between the timeline bar (41 pixels from the window's
+// top) and the bottom panels (the lowest 350 of the window's 768 pixels) while the camera stands
+// at its start place: 1205 units in front of the notes' plane, with a 60 degree vertical field,
+// world y 0 on the window's middle row.
+TEST_F(DemoPiece, LiesBetweenTheTimelineAndTheBottomPanelsAndChangesKey) {
+    const double pixelsPerUnit = 384 / (1205 * std::tan(30 * 3.14159265358979323846 / 180));
     for (const Note& n : notes) {
         const ofPoint p = notePosition(n, settings.xScale, settings.yScale, settings.yPosition);
-        EXPECT_LE(std::abs(p.y), 300.0f) << n.midiPitch;
+        const double screenY = 384 - p.y * pixelsPerUnit;
+        const double halfPoint = (n.durationBeats * 7.5 + 5) / 2;
+        EXPECT_GE(screenY - halfPoint, 41) << n.midiPitch;
+        EXPECT_LE(screenY + halfPoint, 768 - 350) << n.midiPitch;
     }
     std::vector<ofFloatColor> colours(notes.size());
     colourNotesByKey(notes, colours);

@@ -1,5 +1,5 @@
 // What the highlight panel paints for a selection: blue clicked circle, red current occurrence
-// with all its containers, or nothing.
+// with all its containers, or nothing; and when it paints again.
 #include "highlightPanel.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +95,49 @@ TEST(HighlightCircles, NothingForNoOrHiddenOrMissingSelection) {
         EXPECT_TRUE(highlightCircles(patterns, c.playing, c.p, c.o, nullptr, 12).empty());
     }
     EXPECT_TRUE(highlightCircles(PatternList{}, false, 0, 0, nullptr, 12).empty());
+}
+
+// The panel paints again exactly when the selection differs from the one painted last.
+TEST(HighlightRecord, PaintsEachChangeOnceIncludingTheClickedOccurrence) {
+    const PatternList patterns = makeGraph();
+    const Occurrence* a1 = patterns[0]->occurrences[0];
+    const Occurrence* b1 = patterns[1]->occurrences[0];
+    struct Step {
+        const char* what;
+        HighlightSelection selection;
+        bool repaint;
+    };
+    const Step steps[] = {
+        {"first call after start-up, nothing selected", {false, -1, -1, nullptr}, true},
+        {"same again", {false, -1, -1, nullptr}, false},
+        {"current occurrence B1", {false, 1, 0, nullptr}, true},
+        {"A1 clicked: plays, A1 current", {true, 0, 0, a1}, true},
+        {"B1 sounds inside A1: worker makes B1 current", {true, 1, 0, a1}, true},
+        {"B1 clicked while current: only the clicked one changes", {true, 1, 0, b1}, true},
+        {"unchanged frame", {true, 1, 0, b1}, false},
+        {"clicked occurrence ends, same indices", {false, 1, 0, nullptr}, true},
+        {"back to none", {false, -1, -1, nullptr}, true},
+        {"pattern index alone changes", {false, 0, -1, nullptr}, true},
+    };
+    HighlightRecord record;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(record.repaintFor(s.selection), s.repaint);
+    }
+}
+
+// A load clears the picture and resets the record: the first selection after it is painted even
+// when it equals the last one painted before the load.
+TEST(HighlightRecord, ResetMakesTheNextSelectionPaintAgain) {
+    const PatternList patterns = makeGraph();
+    const HighlightSelection firstRed{false, 0, 0, nullptr};
+    const HighlightSelection clicked{true, 0, 0, patterns[0]->occurrences[1]};
+    for (const HighlightSelection& last : {firstRed, clicked, HighlightSelection{}}) {
+        HighlightRecord record;
+        EXPECT_TRUE(record.repaintFor(last));
+        EXPECT_FALSE(record.repaintFor(last));
+        record.reset();
+        EXPECT_TRUE(record.repaintFor(last));
+        EXPECT_FALSE(record.repaintFor(last));
+    }
 }

@@ -1,6 +1,6 @@
 // Tests of the open-file dialog, driven with xdotool under Xvfb as a person would:
-// choosing, cancelling, names that are no existing file, the default file, the
-// process locale left alone, and no display at all.
+// choosing, cancelling, the filter's listing, names that are no existing file, the
+// default file, the process locale left alone, and no display at all.
 // Must not include any GTK or GL header.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -84,6 +84,26 @@ TEST_F(FileDialogTest, choosingAnExistingFileReturnsItsFullPath) {
     }
 }
 
+// The list shows descriptions whatever the case of ".txt", and only those: entering a folder
+// selects its first listed file, which Return opens.
+TEST_F(FileDialogTest, listsTxtInAnyCaseAndOpensIt) {
+    struct Case {
+        const char* folder;
+        const char* expected;  // "" when the folder lists nothing
+    };
+    const Case cases[] = {
+        {"upper/", "upper/PIECE.TXT"},
+        {"mixed/", "mixed/Piece.Txt"},
+        {"noText/", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string steps = typePath(inFolder(c.folder)) + "xdotool key Return; sleep 1.0; " +
+                                  pressUntilGone("Return") + pressUntilGone("Escape");
+        EXPECT_EQ(runDialog(steps), *c.expected ? inFolder(c.expected) : "");
+    }
+}
+
 TEST_F(FileDialogTest, cancelReturnsEmpty) {
     EXPECT_EQ(runDialog(pressUntilGone("Escape")), "");
 }
@@ -136,8 +156,10 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern)) return 1;
     folder = pattern;
     setenv("XDG_DATA_HOME", folder.c_str(), 0);
-    fs::create_directory(inFolder("sub"));
-    for (const char* name : {"piece.txt", "other.txt", "notes.csv", "sub/inner piece.txt", "sub/second.txt"})
+    for (const char* sub : {"sub", "upper", "mixed", "noText"}) fs::create_directory(inFolder(sub));
+    for (const char* name : {"piece.txt", "other.txt", "notes.csv", "sub/inner piece.txt", "sub/second.txt",
+                             "upper/PIECE.TXT", "upper/notes.csv", "mixed/Piece.Txt", "noText/notes.CSV",
+                             "noText/readme.tx"})
         std::ofstream(inFolder(name)) << "CSV_FILE_IN_FOLDER:notes.csv\n";
     const int result = RUN_ALL_TESTS();
     std::error_code ec;

@@ -1,7 +1,7 @@
 // Tests of the recording player on the real-time "No Output" device
 // (ALSOFT_DRIVERS=null): loading, play and positions, seeks, pause, the end of a
 // recording, failed loads, the paused state across loads, shutdown, and a machine
-// with no sound device. Must not include any OpenAL, sndfile or GL header.
+// with no sound device, where a silent clock plays instead. Must not include any OpenAL, sndfile or GL header.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -33,20 +34,94 @@ void expectSilentAndEmpty(const ofSoundPlayer& player) {
 }
 
 // Runs in a fresh process (the sound system is process-wide) on a driver that does
-// not exist: one message, loads succeed, nothing ever plays, nothing crashes.
-bool playsSilentlyWithoutDevice() {
+// not exist: one message, loads succeed, and a silent clock over the decoded length plays
+// each recording as the device would. Prints each failed step; returns their number.
+int silentClockFailures() {
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    int failures = 0;
+    const auto expect = [&failures](bool ok, const char* what) {
+        if (ok) return;
+        std::fprintf(stderr, "failed: %s\n", what);
+        ++failures;
+    };
+    const auto within = [](int ms, int lo, int hi) { return lo <= ms && ms <= hi; };
     ofSoundPlayer a;
     ofSoundPlayer b;
-    bool ok = a.loadSound(Folder::path("sine.wav")) && b.loadSound(Folder::path("sine.flac"));
-    ok = ok && !a.loadSound(Folder::path("notAudio.txt"));
+    expect(a.loadSound(Folder::path("sine.wav")) && b.loadSound(Folder::path("sine.flac")), "loads succeed");
+    expect(!a.loadSound(Folder::path("notAudio.txt")), "a file that is no recording still fails");
+    a.play();
+    expect(!a.isLoaded() && !a.getIsPlaying() && a.getPositionMS() == 0, "a failed load holds nothing to play");
+
+    b.setPositionMS(1500);
+    b.setPaused(false);
+    expect(!b.getIsPlaying() && b.getPositionMS() == 0, "before play nothing moves");
     b.play();
+    expect(b.getIsPlaying() && b.getPositionMS() <= slack, "play starts from the beginning");
+    waitMs(300);
+    expect(within(b.getPositionMS(), 290, 300 + slack), "the position advances with the time played");
+    expect(std::fabs(b.getPosition() - b.getPositionMS() / 2000.0f) < 0.05f, "the fraction follows the time");
+
+    b.setPaused(true);
+    const int held = b.getPositionMS();
+    waitMs(200);
+    expect(b.getIsPlaying() && b.getIsPaused() && b.getPositionMS() == held,
+           "pause holds the position and counts as playing");
+    b.setPositionMS(1200);
+    expect(b.getPositionMS() == 1200, "a seek by milliseconds moves the held position");
+    struct Seek {
+        int ms;          // used unless byFraction
+        float fraction;
+        bool byFraction;
+        int expectedMs;
+    };
+    const Seek seeks[] = {{0, 0.25f, true, 500}, {-50, 0, false, 0}, {INT_MIN, 0, false, 0},
+                          {0, -0.5f, true, 0},   {0, NAN, true, 0},   {1500, 0, false, 1500}};
+    for (const Seek& seek : seeks) {
+        if (seek.byFraction)
+            b.setPosition(seek.fraction);
+        else
+            b.setPositionMS(seek.ms);
+        expect(b.getPositionMS() == seek.expectedMs, "seeks clamp to the recording");
+    }
     b.setPositionMS(500);
+    b.setPaused(false);
+    waitMs(200);
+    expect(within(b.getPositionMS(), 690, 700 + slack), "resume goes on from the held position");
+
+    b.setPositionMS(INT_MAX);
+    expect(b.getPositionMS() >= 1990, "a seek past the end lands on the last frame");
+    waitMs(150);
+    expect(!b.getIsPlaying() && b.getPositionMS() == 0 && b.getPosition() == 0.0f,
+           "played to its end: not playing, position 0");
     b.setPaused(true);
     b.setPaused(false);
-    ok = ok && b.isLoaded() && !b.getIsPlaying() && b.getPositionMS() == 0 && b.getPosition() == 0.0f;
+    b.setLoop(true);
+    b.setPositionMS(100);
+    expect(!b.getIsPlaying(), "an ended recording stays ended");
+    b.setLoop(false);
+    b.play();
+    expect(b.getIsPlaying(), "play after the end starts again");
+    b.stop();
+    expect(!b.getIsPlaying() && b.getPositionMS() == 0, "stop ends the playing");
+
+    b.setPaused(true);
+    expect(b.loadSound(Folder::path("short.wav")) && b.getIsPaused() && !b.getIsPlaying(),
+           "the paused state survives a load, which plays nothing");
+    b.play();
+    waitMs(200);
+    expect(b.getIsPlaying() && b.getPositionMS() == 0, "a paused player starts paused at the beginning");
+    b.setPaused(false);
+    b.setLoop(true);
+    waitMs(500 + 300);
+    expect(b.getIsPlaying() && b.getPositionMS() < 500, "a looping recording starts over");
+    b.setLoop(false);
+    waitMs(500 + 100);
+    expect(!b.getIsPlaying() && b.getPositionMS() == 0, "without looping it ends");
+
+    b.play();
     ofSoundShutdown();
-    return ok;
+    expect(!b.isLoaded() && !b.getIsPlaying(), "shutdown drops the silent recording");
+    return failures;
 }
 
 }  // namespace
@@ -275,13 +350,13 @@ TEST(ofSoundPlayerTest, shutdownReleasesEveryPlayerAndIsSafeTwice) {
     EXPECT_TRUE(first.getIsPlaying());
 }
 
-TEST(ofSoundPlayerTest, noSoundDeviceTellsOnceAndStaysSilent) {
+TEST(ofSoundPlayerTest, noSoundDeviceTellsOnceAndPlaysOnASilentClock) {
     const auto toldOnce = [](const std::string& err) {
         const std::string line = "quorvane: no sound device; playing silently";
         const size_t first = err.find(line);
         return first != std::string::npos && err.find(line, first + 1) == std::string::npos;
     };
-    EXPECT_EXIT(std::exit(playsSilentlyWithoutDevice() ? 0 : 1), testing::ExitedWithCode(0),
+    EXPECT_EXIT(std::exit(silentClockFailures() == 0 ? 0 : 1), testing::ExitedWithCode(0),
                 testing::Truly(toldOnce));
 }
 

@@ -9,6 +9,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from quorvane_session import SOURCE, Viewer, check, run  # noqa: E402
+from view_reading import handle_x, time_text  # noqa: E402
 
 START_LINES = ["Please wait...", "Pattern relationships will be calculated...", "shader2 is loaded"]
 
@@ -93,6 +94,8 @@ def test_missing_image_is_logged_and_start_up_goes_on(binary, display):
 
 
 def test_without_a_sound_device_the_piece_plays_silently(binary, display):
+    """One clear message, and the piece plays all the same: the time text and the timeline
+    handle move on as the silent playing goes on."""
     v = Viewer(binary, display, env_extra={"ALSOFT_DRIVERS": "no-such-driver"})
     try:
         v.open_piece(os.path.join(SOURCE, "data", "demo", "demo.txt"))
@@ -102,10 +105,12 @@ def test_without_a_sound_device_the_piece_plays_silently(binary, display):
         messages = [line for line in v.stderr().splitlines() if "no sound device" in line]
         check(len(messages) == 1, "expected one clear message, got:\n" + v.stderr())
         first = v.screenshot("first")
-        time.sleep(1.5)
+        time.sleep(3.0)
         second = v.screenshot("second")
-        box = (1019 + 190, 5, 1440, 38)
-        check(first.crop(box).tobytes() == second.crop(box).tobytes(), "the time moves without sound")
+        check(time_text(first) != time_text(second), "the time text stands still without sound")
+        before, after = handle_x(first), handle_x(second)
+        check(before is not None and after is not None and after > before,
+              "the timeline handle did not move on: %s, then %s" % (before, after))
         check(v.quit_with_escape() == 0, "Esc did not end cleanly")
     finally:
         v.close()
