@@ -1,4 +1,5 @@
-// Occurrence graph layout: rows, circle positions, labels and the lines to paint.
+// Occurrence graph layout: rows, circle positions, labels, the lines to paint and what of them
+// can show in the picture.
 // Pure logic; must not include any GL, GLUT, OpenAL or GTK header.
 #include "occurrenceGraph.h"
 
@@ -81,4 +82,34 @@ std::vector<GraphLine> occurrenceGraphLines(const PatternList& patterns) {
         }
     }
     return lines;
+}
+
+bool boxCanShow(float left, float top, float right, float bottom, float margin, float width, float height) {
+    return !(right < -margin || left > width + margin || bottom < -margin || top > height + margin);
+}
+
+// Clips the segment's parameter range to each side of the widened picture in turn; the line
+// can show when some part of the range is left.
+bool lineCanShow(const GraphLine& line, float margin, float width, float height) {
+    for (float v : {line.x1, line.y1, line.x2, line.y2}) {
+        if (!std::isfinite(v)) return true;
+    }
+    const double x = line.x1, y = line.y1;
+    const double dx = static_cast<double>(line.x2) - x, dy = static_cast<double>(line.y2) - y;
+    const double m = margin;
+    // Inside the side i means p[i] * t <= q[i].
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x + m, width + m - x, y + m, height + m - y};
+    double from = 0, to = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) from = std::max(from, t);
+        else to = std::min(to, t);
+        if (from > to) return false;
+    }
+    return true;
 }
