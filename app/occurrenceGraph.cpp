@@ -23,6 +23,18 @@ constexpr float circleRadius = 23;
 // Adding 1 to a negative float of at most this magnitude is exact.
 constexpr float exactStepLimit = 16777216.0f;  // 2^24
 
+// How many 1-pixel steps from x >= 1 can be taken at once: steps that keep x below the next
+// power of two are exact, and steps from values of at most spreadLimit - slotWidth - 1 and
+// below needed are ones that the loop takes for sure.
+double exactStepsFrom(float x, float needed) {
+    int exponent = 0;
+    std::frexp(x, &exponent);
+    const double belowNextPower = std::ceil(std::ldexp(1.0, exponent) - x) - 1;
+    const double lastFrom = std::min(std::floor(double{spreadLimit - slotWidth - 1} - x),
+                                     std::ceil(static_cast<double>(needed) - x) - 1);
+    return std::min(belowNextPower, lastFrom + 1);
+}
+
 // Moves x right in 1-pixel steps until its slot clears the previous one by the gap or reaches
 // the right limit. Runs of steps that are exact anyway are taken at once; a value too far left
 // for a step to change it continues as if it had stepped in from the left.
@@ -34,6 +46,13 @@ float spreadRight(float x, float previousSlotEnd) {
         if (x <= -2 && x >= -exactStepLimit && previousSlotEnd + slotGap > -1) {
             x = x + std::floor(-1 - x);
             continue;
+        }
+        if (x >= 1) {
+            const double steps = exactStepsFrom(x, previousSlotEnd + slotGap);
+            if (steps >= 2) {
+                x = x + static_cast<float>(steps);
+                continue;
+            }
         }
         x = x + 1;
     }

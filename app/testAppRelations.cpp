@@ -48,20 +48,31 @@ void paintOccurrenceGraphItems(const PatternList& rows, ofTrueTypeFont& font, fl
     }
     // A label's baseline starts s pixels left of and s/2 below its circle's centre.
     const int s = font.getSize();
+    // The colour and the fill are set only for what is drawn; the last occurrence leaves them
+    // as drawing all of it would.
+    bool anyOccurrence = false;
     for (const auto& pattern : rows) {
         if (!pattern->visible) continue;
         for (const Occurrence* o : pattern->occurrences) {
+            anyOccurrence = true;
             const float x = o->graphX, y = o->graphY, r = o->radius;
-            ofSetColor(255, 255, 255, 255);
-            ofFill();
-            if (paintAll || boxCanShow(x - r, y - r, x + r, y + r, itemMargin, width, height)) ofCircle(x, y, r);
-            ofNoFill();
-            ofSetColor(0, 0, 0, 255);
+            if (paintAll || boxCanShow(x - r, y - r, x + r, y + r, itemMargin, width, height)) {
+                ofSetColor(255, 255, 255, 255);
+                ofFill();
+                ofCircle(x, y, r);
+            }
             const float labelX = x - s, labelY = y + s * 0.5f;
             const ofRectangle box = font.getStringBoundingBox(o->label, labelX, labelY);
-            if (paintAll || boxCanShow(box.x, box.y, box.x + box.width, box.y + box.height, itemMargin, width, height))
+            if (paintAll || boxCanShow(box.x, box.y, box.x + box.width, box.y + box.height, itemMargin, width, height)) {
+                ofNoFill();
+                ofSetColor(0, 0, 0, 255);
                 font.drawString(o->label, labelX, labelY);
+            }
         }
+    }
+    if (anyOccurrence) {
+        ofNoFill();
+        ofSetColor(0, 0, 0, 255);
     }
 }
 

@@ -89,11 +89,15 @@ TEST(GraphLayout, SpreadingMatchesThePlainLoop) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> wideX(-2.0e4f, 900.0f);
     std::uniform_real_distribution<float> nearX(-40.0f, 10.0f);
-    for (int round = 0; round < 300; ++round) {
+    std::uniform_real_distribution<float> pictureX(0.0f, 760.0f);
+    for (int round = 0; round < 600; ++round) {
         const float pieceDuration = round % 3 == 0 ? 710.0f : 97.3f;
         std::vector<float> starts;
-        for (int i = 0; i < 8; ++i) {
-            const float x = round % 2 == 0 ? wideX(rng) : nearX(rng);
+        // Every fourth row piles many circles up towards the right limit, crossing powers of two
+        // from fractional places.
+        const int count = round % 4 == 3 ? 60 : 8;
+        for (int i = 0; i < count; ++i) {
+            const float x = round % 4 == 3 ? pictureX(rng) : round % 2 == 0 ? wideX(rng) : nearX(rng);
             starts.push_back((x - 30) * pieceDuration / 710);
         }
         if (round == 0) {
