@@ -29,7 +29,6 @@ bool enoughSharedNotes(std::int64_t shared, std::size_t count) {
     return count > 0 && static_cast<double>(shared) / static_cast<double>(count) >= 0.95;
 }
 
-
 // Sort class of a pattern in the pattern order: 0 = a number to compare, 1 = NaN duration,
 // 2 = no occurrences.
 int patternSortClass(const Pattern& p) {
@@ -42,7 +41,6 @@ std::vector<Occurrence*> allOccurrencesInOrder(const PatternList& patterns) {
     for (const auto& p : patterns) all.insert(all.end(), p->occurrences.begin(), p->occurrences.end());
     return all;
 }
-
 
 // Every occurrence's note indices as keys, and for each key the places of the occurrences that
 // list it. A key is a dense number from 0 that orders the note indices like their values; a
