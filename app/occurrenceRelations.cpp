@@ -78,7 +78,8 @@ std::size_t replaceValuesByKeys(std::vector<int>& values) {
     std::vector<int> distinct(values);
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    for (int& v : values) v = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), v) - distinct.begin());
+    for (int& v : values)
+        v = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), v) - distinct.begin());
     return distinct.size();
 }
 

@@ -170,7 +170,10 @@ TEST_F(AppPanels, OccurrenceGraphHasCirclesAndALineToTheContainer) {
 // the first row down to the last, and the second row's circles.
 void makeManyRowPiece() {
     std::mt19937 rng(7);
-    for (int i = 0; i < 200; ++i) notes.push_back(timedNote(60, static_cast<float>(i) * 0.5f, static_cast<float>(i) * 0.5f + 0.5f));
+    for (int i = 0; i < 200; ++i) {
+        const float start = static_cast<float>(i) * 0.5f;
+        notes.push_back(timedNote(60, start, start + 0.5f));
+    }
     pieceDuration = 70;
     auto edge = std::make_unique<Pattern>();
     edge->patternId = 100;
