@@ -165,9 +165,10 @@ TEST_F(AppPanels, OccurrenceGraphHasCirclesAndALineToTheContainer) {
 // 40 patterns of runs of consecutive notes, one run length per pattern, at random places: the
 // rows below the picture have lines to containers in the rows inside it and to one another.
 // The piece is shorter than its notes, so the latest circles lie right of the picture; one
-// row has enough occurrences for long labels. Just beyond the picture's right edge, in steps
-// of a fraction of a pixel, where only the nearest one can reach into it: vertical lines from
-// the first row down to the last, and the second row's circles.
+// row, near the top, piles its circles up at the right limit, with labels wider than a circle.
+// Just beyond the picture's right edge, in steps of a fraction of a pixel, where only the
+// nearest one can reach into it: vertical lines from the first row down to the last, and the
+// second row's circles.
 void makeManyRowPiece() {
     std::mt19937 rng(7);
     for (int i = 0; i < 200; ++i) {
@@ -201,10 +202,11 @@ void makeManyRowPiece() {
     for (int p = 0; p < 40; ++p) {
         auto pattern = std::make_unique<Pattern>();
         pattern->patternId = p + 1;
-        const int length = 3 + static_cast<int>(rng() % 60);
+        const int length = p == 3 ? 64 : 3 + static_cast<int>(rng() % 60);
         const int count = p == 3 ? 130 : 1 + static_cast<int>(rng() % 14);
         for (int k = 0; k < count; ++k) {
-            const int start = static_cast<int>(rng() % static_cast<unsigned>(200 - length));
+            const int room = p == 3 ? 100 : 200 - length;  // all of the long row piles up
+            const int start = static_cast<int>(rng() % static_cast<unsigned>(room));
             std::vector<int> indices;
             for (int i = start; i < start + length; ++i) indices.push_back(i);
             addOccurrence(*pattern, indices);
