@@ -1,4 +1,5 @@
-// Occurrence graph layout: rows, circle positions, labels and the lines to paint.
+// Occurrence graph layout: rows, circle positions, labels, the lines to paint and what of them
+// can show in the picture.
 // Pure logic; must not include any GL, GLUT, OpenAL or GTK header.
 #include "occurrenceGraph.h"
 
@@ -22,6 +23,18 @@ constexpr float circleRadius = 23;
 // Adding 1 to a negative float of at most this magnitude is exact.
 constexpr float exactStepLimit = 16777216.0f;  // 2^24
 
+// How many 1-pixel steps from x >= 1 can be taken at once: steps that keep x below the next
+// power of two are exact, and steps from values of at most spreadLimit - slotWidth - 1 and
+// below needed are ones that the loop takes for sure.
+double exactStepsFrom(float x, float needed) {
+    int exponent = 0;
+    std::frexp(x, &exponent);
+    const double belowNextPower = std::ceil(std::ldexp(1.0, exponent) - x) - 1;
+    const double lastFrom = std::min(std::floor(double{spreadLimit - slotWidth - 1} - x),
+                                     std::ceil(static_cast<double>(needed) - x) - 1);
+    return std::min(belowNextPower, lastFrom + 1);
+}
+
 // Moves x right in 1-pixel steps until its slot clears the previous one by the gap or reaches
 // the right limit. Runs of steps that are exact anyway are taken at once; a value too far left
 // for a step to change it continues as if it had stepped in from the left.
@@ -33,6 +46,13 @@ float spreadRight(float x, float previousSlotEnd) {
         if (x <= -2 && x >= -exactStepLimit && previousSlotEnd + slotGap > -1) {
             x = x + std::floor(-1 - x);
             continue;
+        }
+        if (x >= 1) {
+            const double steps = exactStepsFrom(x, previousSlotEnd + slotGap);
+            if (steps >= 2) {
+                x = x + static_cast<float>(steps);
+                continue;
+            }
         }
         x = x + 1;
     }
@@ -81,4 +101,34 @@ std::vector<GraphLine> occurrenceGraphLines(const PatternList& patterns) {
         }
     }
     return lines;
+}
+
+bool boxCanShow(float left, float top, float right, float bottom, float margin, float width, float height) {
+    return !(right < -margin || left > width + margin || bottom < -margin || top > height + margin);
+}
+
+// Clips the segment's parameter range to each side of the widened picture in turn; the line
+// can show when some part of the range is left.
+bool lineCanShow(const GraphLine& line, float margin, float width, float height) {
+    for (float v : {line.x1, line.y1, line.x2, line.y2}) {
+        if (!std::isfinite(v)) return true;
+    }
+    const double x = line.x1, y = line.y1;
+    const double dx = static_cast<double>(line.x2) - x, dy = static_cast<double>(line.y2) - y;
+    const double m = margin;
+    // Inside the side i means p[i] * t <= q[i].
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x + m, width + m - x, y + m, height + m - y};
+    double from = 0, to = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) from = std::max(from, t);
+        else to = std::min(to, t);
+        if (from > to) return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
-// Occurrence graph layout: numbering, circle positions and labels, and the list of lines to
-// paint. Pure logic; must not include any GL, GLUT, OpenAL or GTK header.
+// Occurrence graph layout: numbering, circle positions and labels, the list of lines to paint,
+// and which of them can show in the picture. Pure logic; must not include any GL, GLUT,
+// OpenAL or GTK header.
 #pragma once
 
 #include <vector>
@@ -17,3 +18,13 @@ struct GraphLine {
 // The lines from each occurrence to its immediate containers, in drawing order; only lines
 // whose two ends belong to visible patterns.
 std::vector<GraphLine> occurrenceGraphLines(const PatternList& patterns);
+
+// Whether anything drawn within the box from (left, top) to (right, bottom) can change a pixel
+// of a picture of the given size: false only when the box lies wholly outside the picture,
+// more than margin pixels away from it. A box with a NaN coordinate can show.
+bool boxCanShow(float left, float top, float right, float bottom, float margin, float width, float height);
+
+// Whether a line can change a pixel of the picture: false only when the whole segment stays
+// more than margin pixels away from it (margin covering the line's width and its smoothing).
+// A line with a coordinate that is not finite can show.
+bool lineCanShow(const GraphLine& line, float margin, float width, float height);

@@ -6,20 +6,27 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <unordered_set>
 #include <utility>
 
 namespace {
 
+// What the tests of isContainedIn other than the shared notes read of an occurrence, copied out
+// so that the fast method can keep them in one compact array.
+struct TimesAndId {
+    float start, end, duration;
+    int patternId;
+};
+
+TimesAndId timesAndIdOf(const Occurrence& o) { return {o.startSeconds, o.endSeconds, o.durationSeconds, o.patternId}; }
+
+// Every test of isContainedIn except the shared notes.
+bool timesAndIdAllow(const TimesAndId& a, const TimesAndId& b) {
+    return a.patternId != b.patternId && b.start <= a.start && a.end <= b.end && a.duration <= b.duration;
+}
+
 // At least 95 % of a's note indices (counted as equal-index pairs) are among b's.
 bool enoughSharedNotes(std::int64_t shared, std::size_t count) {
     return count > 0 && static_cast<double>(shared) / static_cast<double>(count) >= 0.95;
-}
-
-// Every test of isContainedIn except the shared notes.
-bool idsAndTimesAllow(const Occurrence& a, const Occurrence& b) {
-    return a.patternId != b.patternId && b.startSeconds <= a.startSeconds &&
-           a.endSeconds <= b.endSeconds && a.durationSeconds <= b.durationSeconds;
 }
 
 // Sort class of a pattern in the pattern order: 0 = a number to compare, 1 = NaN duration,
@@ -35,65 +42,108 @@ std::vector<Occurrence*> allOccurrencesInOrder(const PatternList& patterns) {
     return all;
 }
 
-// One distinct note index of one occurrence, with how often the occurrence lists it.
-struct NoteRun {
-    int value;
-    std::uint32_t occurrence;  // place in the pattern-then-occurrence order
-    std::int64_t count;
+// Every occurrence's note indices as keys, and for each key the places of the occurrences that
+// list it. A key is a dense number from 0 that orders the note indices like their values; a
+// place is an occurrence's position in the pattern-then-occurrence order. An index listed
+// twice by an occurrence appears twice in both lists.
+struct NoteIndexTable {
+    std::vector<std::size_t> keysBegin;  // per occurrence, into keys (size N + 1)
+    std::vector<int> keys;               // per occurrence, in the occurrence's own order
+    std::vector<std::size_t> keyBegin;   // per key, into holders (size K + 1)
+    std::vector<std::uint32_t> holders;  // per key, ascending places
 };
 
-// The runs of every occurrence, grouped by note index (sorted by value, then occurrence), and
-// for each occurrence the positions of its own runs in that array.
-struct NoteRunIndex {
-    std::vector<NoteRun> runs;
-    std::vector<std::size_t> groupEnd;       // per run: one past the last run of its note index
-    std::vector<std::size_t> groupBegin;     // per run: the first run of its note index
-    std::vector<std::size_t> ownRunsBegin;   // per occurrence, into ownRuns (size N + 1)
-    std::vector<std::size_t> ownRuns;
-};
-
-NoteRunIndex buildNoteRunIndex(const std::vector<Occurrence*>& all) {
-    NoteRunIndex index;
-    std::vector<int> sorted;
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        sorted = all[k]->noteIndices;
-        std::sort(sorted.begin(), sorted.end());
-        for (std::size_t i = 0; i < sorted.size();) {
-            std::size_t j = i;
-            while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
-            index.runs.push_back({sorted[i], static_cast<std::uint32_t>(k), static_cast<std::int64_t>(j - i)});
-            i = j;
-        }
-    }
-    std::sort(index.runs.begin(), index.runs.end(), [](const NoteRun& x, const NoteRun& y) {
-        return x.value != y.value ? x.value < y.value : x.occurrence < y.occurrence;
-    });
-    const std::size_t n = index.runs.size();
-    index.groupBegin.resize(n);
-    index.groupEnd.resize(n);
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i;
-        while (j < n && index.runs[j].value == index.runs[i].value) ++j;
-        for (std::size_t m = i; m < j; ++m) {
-            index.groupBegin[m] = i;
-            index.groupEnd[m] = j;
-        }
-        i = j;
-    }
-    index.ownRunsBegin.assign(all.size() + 1, 0);
-    for (const NoteRun& r : index.runs) ++index.ownRunsBegin[r.occurrence + 1];
-    for (std::size_t k = 0; k < all.size(); ++k) index.ownRunsBegin[k + 1] += index.ownRunsBegin[k];
-    index.ownRuns.resize(n);
-    std::vector<std::size_t> fill(index.ownRunsBegin.begin(), index.ownRunsBegin.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) index.ownRuns[fill[index.runs[i].occurrence]++] = i;
-    return index;
+// Each occurrence's note indices, one after another.
+std::vector<int> indicesInOrder(const std::vector<Occurrence*>& all, std::vector<std::size_t>& begin) {
+    begin.assign(all.size() + 1, 0);
+    for (std::size_t a = 0; a < all.size(); ++a) begin[a + 1] = begin[a] + all[a]->noteIndices.size();
+    std::vector<int> values;
+    values.reserve(begin.back());
+    for (const Occurrence* o : all) values.insert(values.end(), o->noteIndices.begin(), o->noteIndices.end());
+    return values;
 }
 
-using AddressAndPlace = std::pair<const Occurrence*, std::size_t>;
+// Replaces each value by its key: its offset from the smallest value when the values lie close
+// together (the note indices of a piece), else its rank among the distinct values. Returns
+// the number of keys.
+std::size_t replaceValuesByKeys(std::vector<int>& values) {
+    if (values.empty()) return 0;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const std::int64_t lowest = *low;
+    const std::int64_t span = static_cast<std::int64_t>(*high) - lowest + 1;
+    if (span <= 4 * static_cast<std::int64_t>(values.size()) + 1024) {
+        for (int& v : values) v = static_cast<int>(v - lowest);
+        return static_cast<std::size_t>(span);
+    }
+    std::vector<int> distinct(values);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (int& v : values)
+        v = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), v) - distinct.begin());
+    return distinct.size();
+}
 
-bool addressLess(const AddressAndPlace& x, const AddressAndPlace& y) {
-    if (x.first != y.first) return std::less<const Occurrence*>()(x.first, y.first);
-    return x.second < y.second;
+NoteIndexTable buildNoteIndexTable(const std::vector<Occurrence*>& all) {
+    NoteIndexTable table;
+    table.keys = indicesInOrder(all, table.keysBegin);
+    const std::size_t keyCount = replaceValuesByKeys(table.keys);
+    // Counting sort of the places by key; filled in ascending place, so each key's places
+    // come out ascending.
+    table.keyBegin.assign(keyCount + 1, 0);
+    for (int key : table.keys) ++table.keyBegin[static_cast<std::size_t>(key) + 1];
+    for (std::size_t k = 0; k < keyCount; ++k) table.keyBegin[k + 1] += table.keyBegin[k];
+    table.holders.resize(table.keys.size());
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        for (std::size_t i = table.keysBegin[a]; i < table.keysBegin[a + 1]; ++i)
+            table.holders[table.keyBegin[static_cast<std::size_t>(table.keys[i])]++] = static_cast<std::uint32_t>(a);
+    }
+    // Each keyBegin entry now holds the next key's beginning.
+    for (std::size_t k = keyCount; k > 0; --k) table.keyBegin[k] = table.keyBegin[k - 1];
+    table.keyBegin[0] = 0;
+    return table;
+}
+
+// Every entry of every held occurrence's containers as a dense number: the occurrences held by
+// the pattern list are numbered by their place, any other record after them.
+struct ContainerNumbers {
+    std::vector<std::size_t> begin;     // per held occurrence, into numbers (size N + 1)
+    std::vector<std::size_t> numbers;
+    std::size_t heldCount = 0, count = 0;
+};
+
+ContainerNumbers numberContainers(const std::vector<Occurrence*>& all) {
+    using Entry = std::pair<const Occurrence*, std::size_t>;
+    const auto pointerLess = [](const Entry& x, const Entry& y) {
+        return std::less<const Occurrence*>()(x.first, y.first);
+    };
+    ContainerNumbers result;
+    result.heldCount = all.size();
+    std::vector<Entry> held;
+    held.reserve(all.size());
+    for (std::size_t a = 0; a < all.size(); ++a) held.emplace_back(all[a], a);
+    std::sort(held.begin(), held.end(), pointerLess);
+    std::vector<Entry> others;  // record and the position of its entry in numbers
+    result.begin.assign(all.size() + 1, 0);
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        for (const Occurrence* c : all[a]->containers) {
+            const auto it = std::lower_bound(held.begin(), held.end(), Entry(c, 0), pointerLess);
+            if (it != held.end() && it->first == c) {
+                result.numbers.push_back(it->second);
+            } else {
+                others.emplace_back(c, result.numbers.size());
+                result.numbers.push_back(0);
+            }
+        }
+        result.begin[a + 1] = result.numbers.size();
+    }
+    std::sort(others.begin(), others.end(), pointerLess);
+    result.count = all.size();
+    for (std::size_t k = 0; k < others.size(); ++k) {
+        if (k > 0 && others[k].first != others[k - 1].first) ++result.count;
+        result.numbers[others[k].second] = result.count;
+    }
+    if (!others.empty()) ++result.count;
+    return result;
 }
 
 }  // namespace
@@ -136,7 +186,7 @@ void orderOccurrencesAndPatterns(PatternList& patterns) {
 }
 
 bool isContainedIn(const Occurrence& a, const Occurrence& b) {
-    if (!idsAndTimesAllow(a, b)) return false;
+    if (!timesAndIdAllow(timesAndIdOf(a), timesAndIdOf(b))) return false;
     if (a.noteIndices.empty()) return false;
     std::int64_t shared = 0;
     for (int i : a.noteIndices) {
@@ -186,35 +236,47 @@ void computeImmediateContainersLiteral(PatternList& patterns) {
     }
 }
 
-// Shared pairs are summed per note index (count in a times count in b) over the occurrences
-// that list that index, so only occurrences sharing a note with a are ever looked at.
+// Each entry of a's note indices adds, for every occurrence b, the number of b's entries equal
+// to it, which sums to the count of equal pairs; b is only ever looked at when it shares a
+// note with a. Repeated entries next to each other are taken together.
 void computeContainers(PatternList& patterns) {
     const std::vector<Occurrence*> all = allOccurrencesInOrder(patterns);
-    const NoteRunIndex index = buildNoteRunIndex(all);
-    std::vector<std::size_t> seenFor(all.size(), 0);
-    std::vector<std::int64_t> shared(all.size(), 0);
-    std::vector<std::uint32_t> touched;
+    const NoteIndexTable table = buildNoteIndexTable(all);
+    std::vector<TimesAndId> times(all.size());
+    for (std::size_t a = 0; a < all.size(); ++a) times[a] = timesAndIdOf(*all[a]);
+    struct Tally {
+        std::size_t seenFor = 0;  // 1 + the place of the last occurrence that counted here
+        std::int64_t shared = 0;
+    };
+    std::vector<Tally> tallies(all.size());
+    std::vector<std::uint32_t> touched, found;
     for (std::size_t a = 0; a < all.size(); ++a) {
         touched.clear();
-        for (std::size_t k = index.ownRunsBegin[a]; k < index.ownRunsBegin[a + 1]; ++k) {
-            const std::size_t run = index.ownRuns[k];
-            const std::int64_t countInA = index.runs[run].count;
-            for (std::size_t m = index.groupBegin[run]; m < index.groupEnd[run]; ++m) {
-                const std::uint32_t b = index.runs[m].occurrence;
-                if (seenFor[b] != a + 1) {
-                    seenFor[b] = a + 1;
-                    shared[b] = 0;
+        const std::size_t end = table.keysBegin[a + 1];
+        for (std::size_t i = table.keysBegin[a]; i < end;) {
+            const int key = table.keys[i];
+            std::int64_t countInA = 0;
+            for (; i < end && table.keys[i] == key; ++i) ++countInA;
+            const auto k = static_cast<std::size_t>(key);
+            for (std::size_t m = table.keyBegin[k]; m < table.keyBegin[k + 1]; ++m) {
+                const std::uint32_t b = table.holders[m];
+                Tally& t = tallies[b];
+                if (t.seenFor != a + 1) {
+                    t.seenFor = a + 1;
+                    t.shared = 0;
                     touched.push_back(b);
                 }
-                shared[b] += countInA * index.runs[m].count;
+                t.shared += countInA;
             }
         }
-        std::sort(touched.begin(), touched.end());
         Occurrence& o = *all[a];
+        found.clear();
         for (std::uint32_t b : touched) {
-            if (idsAndTimesAllow(o, *all[b]) && enoughSharedNotes(shared[b], o.noteIndices.size()))
-                o.containers.push_back(all[b]);
+            if (timesAndIdAllow(times[a], times[b]) && enoughSharedNotes(tallies[b].shared, o.noteIndices.size()))
+                found.push_back(b);
         }
+        std::sort(found.begin(), found.end());
+        for (std::uint32_t b : found) o.containers.push_back(all[b]);
     }
 }
 
@@ -222,31 +284,17 @@ void computeContainers(PatternList& patterns) {
 // among its own containers.
 void computeImmediateContainers(PatternList& patterns) {
     const std::vector<Occurrence*> all = allOccurrencesInOrder(patterns);
-    const std::unordered_set<const Occurrence*> held(all.begin(), all.end());
-    std::vector<AddressAndPlace> byAddress;
-    std::vector<char> blocked;
-    for (Occurrence* o : all) {
-        const std::vector<Occurrence*>& containers = o->containers;
-        if (containers.empty()) continue;
-        byAddress.clear();
-        for (std::size_t j = 0; j < containers.size(); ++j) byAddress.emplace_back(containers[j], j);
-        std::sort(byAddress.begin(), byAddress.end(), addressLess);
-        blocked.assign(containers.size(), 0);
-        std::size_t blockedCount = 0;
-        for (const Occurrence* x : containers) {
-            if (blockedCount == containers.size()) break;
-            if (held.count(x) == 0) continue;
-            for (const Occurrence* y : x->containers) {
-                auto it = std::lower_bound(byAddress.begin(), byAddress.end(), std::make_pair(y, std::size_t{0}),
-                                           addressLess);
-                for (; it != byAddress.end() && it->first == y; ++it) {
-                    if (!blocked[it->second]) ++blockedCount;
-                    blocked[it->second] = 1;
-                }
-            }
+    const ContainerNumbers c = numberContainers(all);
+    std::vector<std::size_t> blockedFor(c.count, 0);
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        for (std::size_t j = c.begin[a]; j < c.begin[a + 1]; ++j) {
+            const std::size_t x = c.numbers[j];
+            if (x >= c.heldCount) continue;
+            for (std::size_t k = c.begin[x]; k < c.begin[x + 1]; ++k) blockedFor[c.numbers[k]] = a + 1;
         }
-        for (std::size_t j = 0; j < containers.size(); ++j) {
-            if (!blocked[j]) o->immediateContainers.push_back(containers[j]);
+        Occurrence& o = *all[a];
+        for (std::size_t j = c.begin[a]; j < c.begin[a + 1]; ++j) {
+            if (blockedFor[c.numbers[j]] != a + 1) o.immediateContainers.push_back(o.containers[j - c.begin[a]]);
         }
     }
 }

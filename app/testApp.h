@@ -93,7 +93,6 @@ public:
 private:
     void paintOccurrenceGraphStart();
     void paintOccurrenceGraphEnd();
-    void paintLabel(const std::string& label, float x, float y);
     // Seek done by the mouse: under the worker's mutex, then a 250 ms pause without it.
     void seekMillisAndPause(int milliseconds);
 };

@@ -1,5 +1,6 @@
 // Occurrence relations and the painting of the occurrence graph into its frame buffer.
 #include "occurrenceGraph.h"
+#include "occurrenceGraphPainting.h"
 #include "occurrenceRelations.h"
 #include "ofGraphics.h"
 #include "testApp.h"
@@ -29,28 +30,54 @@ void testApp::paintOccurrenceGraphStart() {
     ofSetLineWidth(2);
 }
 
-// Draws a label with its baseline starting s pixels left of and s/2 below the centre.
-void testApp::paintLabel(const std::string& label, float x, float y) {
-    const int s = labelFont.getSize();
-    labelFont.drawString(label, x - s, y + s * 0.5f);
+namespace {
+
+// How far beyond its own extent a drawn item may still change pixels: rounding at the edges of
+// circles and glyph quads, and the width and smoothing of the lines.
+constexpr float itemMargin = 2;
+constexpr float lineMargin = 4;
+
+}  // namespace
+
+void paintOccurrenceGraphItems(const PatternList& rows, ofTrueTypeFont& font, float width, float height,
+                               HiddenGraphParts hidden) {
+    const bool paintAll = hidden == HiddenGraphParts::paint;
+    ofSetColor(255, 105, 105, 255);
+    for (const GraphLine& line : occurrenceGraphLines(rows)) {
+        if (paintAll || lineCanShow(line, lineMargin, width, height)) ofLine(line.x1, line.y1, line.x2, line.y2);
+    }
+    // A label's baseline starts s pixels left of and s/2 below its circle's centre.
+    const int s = font.getSize();
+    // The colour and the fill are set only for what is drawn; the last occurrence leaves them
+    // as drawing all of it would.
+    bool anyOccurrence = false;
+    for (const auto& pattern : rows) {
+        if (!pattern->visible) continue;
+        for (const Occurrence* o : pattern->occurrences) {
+            anyOccurrence = true;
+            const float x = o->graphX, y = o->graphY, r = o->radius;
+            if (paintAll || boxCanShow(x - r, y - r, x + r, y + r, itemMargin, width, height)) {
+                ofSetColor(255, 255, 255, 255);
+                ofFill();
+                ofCircle(x, y, r);
+            }
+            const float labelX = x - s, labelY = y + s * 0.5f;
+            const ofRectangle box = font.getStringBoundingBox(o->label, labelX, labelY);
+            if (paintAll || boxCanShow(box.x, box.y, box.x + box.width, box.y + box.height, itemMargin, width, height)) {
+                ofNoFill();
+                ofSetColor(0, 0, 0, 255);
+                font.drawString(o->label, labelX, labelY);
+            }
+        }
+    }
+    if (anyOccurrence) {
+        ofNoFill();
+        ofSetColor(0, 0, 0, 255);
+    }
 }
 
 void testApp::paintOccurrenceGraphEnd() {
-    ofSetColor(255, 105, 105, 255);
-    for (const GraphLine& line : occurrenceGraphLines(patterns)) {
-        ofLine(line.x1, line.y1, line.x2, line.y2);
-    }
-    for (const auto& pattern : patterns) {
-        if (!pattern->visible) continue;
-        for (const Occurrence* o : pattern->occurrences) {
-            ofSetColor(255, 255, 255, 255);
-            ofFill();
-            ofCircle(o->graphX, o->graphY, o->radius);
-            ofNoFill();
-            ofSetColor(0, 0, 0, 255);
-            paintLabel(o->label, o->graphX, o->graphY);
-        }
-    }
+    paintOccurrenceGraphItems(patterns, labelFont, graphFbo.getWidth(), graphFbo.getHeight(), HiddenGraphParts::skip);
     ofFill();
     graphFbo.end();
 }

@@ -1,9 +1,10 @@
-// Times the occurrence relations (times, orders, containment, immediate containers) on a
-// generated large piece, and the fast containment against the all-pairs version on a smaller
-// one, in the same run. Prints its figures; no GL.
+// Times the occurrence relations (times, orders, containment, immediate containers) with the
+// fast containment and with the all-pairs version, in the same run, on a large and a smaller
+// generated piece, and checks that both find the same lists. Prints its figures; no GL.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -59,10 +60,45 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Best of a few runs of all four steps, each on a freshly generated piece.
-double timeRelations(int patternCount, bool literal, std::size_t* containerCount) {
+// Every occurrence's containers and immediate containers, as places in the
+// pattern-then-occurrence order, occurrence by occurrence.
+struct Relations {
+    std::vector<std::vector<std::size_t>> containers, immediate;
+    std::size_t entries() const {
+        std::size_t n = 0;
+        for (const auto& list : containers) n += list.size();
+        for (const auto& list : immediate) n += list.size();
+        return n;
+    }
+    bool operator==(const Relations& other) const {
+        return containers == other.containers && immediate == other.immediate;
+    }
+};
+
+Relations relationsOf(const PatternList& patterns) {
+    std::map<const Occurrence*, std::size_t> place;
+    for (const auto& p : patterns) {
+        for (const Occurrence* o : p->occurrences) place.emplace(o, place.size());
+    }
+    auto places = [&place](const std::vector<Occurrence*>& list) {
+        std::vector<std::size_t> result;
+        for (const Occurrence* o : list) result.push_back(place.at(o));
+        return result;
+    };
+    Relations r;
+    for (const auto& p : patterns) {
+        for (const Occurrence* o : p->occurrences) {
+            r.containers.push_back(places(o->containers));
+            r.immediate.push_back(places(o->immediateContainers));
+        }
+    }
+    return r;
+}
+
+// Best of some runs of all four steps, each on a freshly generated piece; the relations found.
+double timeRelations(int patternCount, bool literal, int runs, Relations& found) {
     double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
         Piece piece = generatePiece(patternCount, 20, 42);
         const auto start = std::chrono::steady_clock::now();
         computeOccurrenceTimes(piece.notes, piece.patterns);
@@ -75,32 +111,30 @@ double timeRelations(int patternCount, bool literal, std::size_t* containerCount
             computeImmediateContainers(piece.patterns);
         }
         best = std::min(best, secondsSince(start));
-        std::size_t count = 0;
-        for (const auto& p : piece.patterns) {
-            for (const Occurrence* o : p->occurrences) count += o->containers.size() + o->immediateContainers.size();
-        }
-        *containerCount = count;
+        found = relationsOf(piece.patterns);
     }
     return best;
+}
+
+// The fast and the literal method on one size of piece; false when their relations differ.
+bool compareOnPieceOf(int patternCount, int literalRuns) {
+    Relations fastFound, literalFound;
+    const double fast = timeRelations(patternCount, false, 5, fastFound);
+    const double literal = timeRelations(patternCount, true, literalRuns, literalFound);
+    std::printf("relations, %d occurrences (%d patterns): fast %.4f s, literal %.4f s, literal/fast %.1f\n",
+                patternCount * 20, patternCount, fast, literal, literal / fast);
+    if (!(fastFound == literalFound)) {
+        std::printf("MISMATCH: the fast method's containers or immediate containers differ from the literal's\n");
+        return false;
+    }
+    std::printf("  same containers and immediate containers in the same order: %zu entries\n", fastFound.entries());
+    return true;
 }
 
 }  // namespace
 
 int main() {
-    std::size_t largeCount = 0;
-    const double large = timeRelations(1000, false, &largeCount);
-    std::printf("relations, 20000 occurrences (1000 patterns), fast: %.4f s (target < 0.5 s), %zu container entries\n",
-                large, largeCount);
-
-    std::size_t fastCount = 0;
-    std::size_t literalCount = 0;
-    const double fast = timeRelations(250, false, &fastCount);
-    const double literal = timeRelations(250, true, &literalCount);
-    std::printf("relations, 5000 occurrences (250 patterns): fast %.4f s, literal %.4f s, literal/fast %.1f\n", fast,
-                literal, literal / fast);
-    if (fastCount != literalCount) {
-        std::printf("MISMATCH: fast found %zu container entries, literal %zu\n", fastCount, literalCount);
-        return 1;
-    }
-    return 0;
+    const bool large = compareOnPieceOf(1000, 1);
+    const bool small = compareOnPieceOf(250, 3);
+    return large && small ? 0 : 1;
 }

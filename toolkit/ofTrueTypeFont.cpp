@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -130,6 +131,24 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontsize, bool an
     return true;
 }
 
+// Calls quad(glyph, left, top) for each glyph that drawString draws, with its top-left corner.
+template <class Quad>
+void ofTrueTypeFont::forEachGlyphQuad(const std::string& s, float x, float y, Quad&& quad) const {
+    float penX = x, penY = y;
+    for (unsigned char c : s) {
+        if (c == '\n') {
+            penX = x;
+            penY += lineHeight;
+            continue;
+        }
+        if (c < firstChar || c > lastChar) continue;
+        const Glyph& g = glyphs[c - firstChar];
+        // Whole pixels keep the glyphs sharp.
+        if (g.width > 0 && g.height > 0) quad(g, std::floor(penX + g.left + 0.5f), std::floor(penY - g.top + 0.5f));
+        penX += g.advance;
+    }
+}
+
 void ofTrueTypeFont::drawString(const std::string& s, float x, float y) {
     if (!loaded || !ofGLInternal::contextAlive()) return;
     // With blending off the glyph quads would overwrite their whole boxes: blend for the
@@ -143,26 +162,29 @@ void ofTrueTypeFont::drawString(const std::string& s, float x, float y) {
     }
     atlas.bind();
     glBegin(GL_QUADS);
-    float penX = x, penY = y;
-    for (unsigned char c : s) {
-        if (c == '\n') {
-            penX = x;
-            penY += lineHeight;
-            continue;
-        }
-        if (c < firstChar || c > lastChar) continue;
-        const Glyph& g = glyphs[c - firstChar];
-        if (g.width > 0 && g.height > 0) {
-            // Whole pixels keep the glyphs sharp.
-            const float left = std::floor(penX + g.left + 0.5f), top = std::floor(penY - g.top + 0.5f);
-            glTexCoord2f(g.s0, g.t0); glVertex2f(left, top);
-            glTexCoord2f(g.s1, g.t0); glVertex2f(left + g.width, top);
-            glTexCoord2f(g.s1, g.t1); glVertex2f(left + g.width, top + g.height);
-            glTexCoord2f(g.s0, g.t1); glVertex2f(left, top + g.height);
-        }
-        penX += g.advance;
-    }
+    forEachGlyphQuad(s, x, y, [](const Glyph& g, float left, float top) {
+        glTexCoord2f(g.s0, g.t0); glVertex2f(left, top);
+        glTexCoord2f(g.s1, g.t0); glVertex2f(left + g.width, top);
+        glTexCoord2f(g.s1, g.t1); glVertex2f(left + g.width, top + g.height);
+        glTexCoord2f(g.s0, g.t1); glVertex2f(left, top + g.height);
+    });
     glEnd();
     atlas.unbind();
     if (blendOff) glPopAttrib();
+}
+
+ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string& s, float x, float y) const {
+    bool any = false;
+    float left = x, top = y, right = x, bottom = y;
+    if (loaded) {
+        forEachGlyphQuad(s, x, y, [&](const Glyph& g, float glyphLeft, float glyphTop) {
+            const float glyphRight = glyphLeft + g.width, glyphBottom = glyphTop + g.height;
+            left = any ? std::min(left, glyphLeft) : glyphLeft;
+            top = any ? std::min(top, glyphTop) : glyphTop;
+            right = any ? std::max(right, glyphRight) : glyphRight;
+            bottom = any ? std::max(bottom, glyphBottom) : glyphBottom;
+            any = true;
+        });
+    }
+    return ofRectangle(left, top, right - left, bottom - top);
 }

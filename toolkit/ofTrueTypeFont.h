@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ofRectangle.h"
 #include "ofTexture.h"
 
 class ofTrueTypeFont {
@@ -19,6 +20,9 @@ public:
     // are skipped. Glyphs blend in the blend mode in force, and with alpha blending when
     // blending is off, so only the letters' own pixels change.
     void drawString(const std::string& s, float x, float y);
+    // The box of the glyph quads that drawString(s, x, y) draws: no pixel outside it changes.
+    // Empty, at (x, y), when it draws none.
+    ofRectangle getStringBoundingBox(const std::string& s, float x, float y) const;
     int getSize() const { return size; }
     bool isLoaded() const { return loaded; }
     float getLineHeight() const { return lineHeight; }
@@ -30,6 +34,9 @@ private:
         float width = 0, height = 0;
         float s0 = 0, t0 = 0, s1 = 0, t1 = 0;  // atlas coordinates (t0 at the glyph's top)
     };
+    template <class Quad>
+    void forEachGlyphQuad(const std::string& s, float x, float y, Quad&& quad) const;
+
     std::vector<Glyph> glyphs;  // index c - 32
     ofTexture atlas;
     int size = 0;

@@ -1,5 +1,5 @@
-// Tests of the occurrence graph layout (numbering, positions, spreading, labels) and of the
-// list of lines to paint. Pure logic: no GL.
+// Tests of the occurrence graph layout (numbering, positions, spreading, labels), of the list
+// of lines to paint and of what can show in the picture. Pure logic: no GL.
 #include "occurrenceGraph.h"
 
 #include <gtest/gtest.h>
@@ -89,11 +89,15 @@ TEST(GraphLayout, SpreadingMatchesThePlainLoop) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> wideX(-2.0e4f, 900.0f);
     std::uniform_real_distribution<float> nearX(-40.0f, 10.0f);
-    for (int round = 0; round < 300; ++round) {
+    std::uniform_real_distribution<float> pictureX(0.0f, 760.0f);
+    for (int round = 0; round < 600; ++round) {
         const float pieceDuration = round % 3 == 0 ? 710.0f : 97.3f;
         std::vector<float> starts;
-        for (int i = 0; i < 8; ++i) {
-            const float x = round % 2 == 0 ? wideX(rng) : nearX(rng);
+        // Every fourth row piles many circles up towards the right limit, crossing powers of two
+        // from fractional places.
+        const int count = round % 4 == 3 ? 60 : 8;
+        for (int i = 0; i < count; ++i) {
+            const float x = round % 4 == 3 ? pictureX(rng) : round % 2 == 0 ? wideX(rng) : nearX(rng);
             starts.push_back((x - 30) * pieceDuration / 710);
         }
         if (round == 0) {
@@ -198,6 +202,50 @@ TEST(GraphLines, ContainerWithARowOutsideTheListIsSkipped) {
     EXPECT_TRUE(occurrenceGraphLines(patterns).empty());
     b->patternIndex = 1;
     EXPECT_EQ(occurrenceGraphLines(patterns).size(), 2u);
+}
+
+// What can show in an 800 x 700 picture, with a margin of 2 pixels for boxes and 4 for lines.
+TEST(GraphVisibility, BoxesOutsideThePictureByMoreThanTheMarginCannotShow) {
+    struct Case {
+        const char* what;
+        float left, top, right, bottom;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"inside", 10, 10, 56, 56, true},
+        {"across the bottom edge", 377, 677, 423, 723, true},
+        {"below, within the margin", 100, 701.5f, 146, 747.5f, true},
+        {"below, beyond the margin", 100, 702.5f, 146, 748.5f, false},
+        {"right, within the margin", 801.9f, 10, 850, 56, true},
+        {"right, beyond the margin", 802.1f, 10, 850, 56, false},
+        {"left, beyond the margin", -60, 10, -2.1f, 56, false},
+        {"above, beyond the margin", 10, -60, 56, -2.1f, false},
+        {"wider than the picture", -1000, 300, 2000, 310, true},
+        {"NaN", nan, 10, nan, 56, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(boxCanShow(c.left, c.top, c.right, c.bottom, 2, 800, 700), c.shows) << c.what;
+}
+
+TEST(GraphVisibility, LinesWholeSegmentMustStayOutsideTheWidenedPicture) {
+    struct Case {
+        const char* what;
+        GraphLine line;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"inside", {100, 50, 300, 115}, true},
+        {"from a hidden row into a visible one", {400, 2000, 300, 50}, true},
+        {"both ends below, crossing nothing", {100, 765, 700, 2000}, false},
+        {"both ends outside, crossing the picture", {-100, 350, 900, 350}, true},
+        {"past the bottom-right corner, within the margin", {900, 607, 700, 807}, true},
+        {"past the bottom-right corner, beyond the margin", {900, 610, 700, 810}, false},
+        {"along the right edge within the margin", {803.5f, -50, 803.5f, 900}, true},
+        {"along the right edge beyond the margin", {804.5f, -50, 804.5f, 900}, false},
+        {"a point below", {50, 705, 50, 705}, false},
+        {"a point on the edge", {50, 703, 50, 703}, true},
+        {"an infinite end", {inf, 900, 50, 900}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lineCanShow(c.line, 4, 800, 700), c.shows) << c.what;
 }
 
 }  // namespace

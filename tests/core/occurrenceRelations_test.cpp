@@ -430,15 +430,29 @@ Piece generatePiece(unsigned seed) {
     return piece;
 }
 
+// What is done to the note indices once the times are set: nothing; spreading them over the
+// whole int range, keeping their order; or shuffling each occurrence's list.
+enum class IndexChange { none, spread, shuffle };
+
+void changeIndices(const std::vector<Occurrence*>& all, IndexChange change, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (Occurrence* o : all) {
+        if (change == IndexChange::shuffle) std::shuffle(o->noteIndices.begin(), o->noteIndices.end(), rng);
+        if (change != IndexChange::spread) continue;
+        for (int& i : o->noteIndices) i = (i - 45) * 20000000 + (i % 7 == 0 ? 1 : 0);
+    }
+}
+
 TEST(FastRelations, SameAsLiteralOnGeneratedPieces) {
     std::size_t containments = 0;
     std::size_t immediates = 0;
-    for (unsigned seed = 1; seed <= 400; ++seed) {
+    for (unsigned seed = 1; seed <= 600; ++seed) {
         Piece piece = generatePiece(seed);
         computeOccurrenceTimes(piece.notes, piece.patterns);
         orderOccurrencesAndPatterns(piece.patterns);
         std::vector<Occurrence*> all;
         for (const auto& p : piece.patterns) all.insert(all.end(), p->occurrences.begin(), p->occurrences.end());
+        changeIndices(all, static_cast<IndexChange>(seed % 3), seed);
 
         computeContainers(piece.patterns);
         std::vector<List> fast;
@@ -461,6 +475,41 @@ TEST(FastRelations, SameAsLiteralOnGeneratedPieces) {
     // The generated pieces must really exercise containment.
     EXPECT_GT(containments, 1000u);
     EXPECT_GT(immediates, 300u);
+}
+
+// Containers lists made up by hand, with records that no pattern holds and repeated entries:
+// the fast immediate containers still agree with the literal step.
+TEST(FastRelations, ImmediateContainersSameAsLiteralOnHandMadeLists) {
+    std::size_t immediates = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        PatternList patterns;
+        std::vector<Occurrence*> held;
+        for (int p = 0; p < 4; ++p) {
+            Pattern& pattern = addPattern(patterns, p + 1);
+            for (int k = 0; k < 4; ++k) {
+                held.push_back(makeOccurrence({}));
+                addOccurrence(pattern, held.back());
+            }
+        }
+        std::vector<std::unique_ptr<Occurrence>> outside(3);
+        for (auto& o : outside) o = std::make_unique<Occurrence>();
+        for (Occurrence* o : held) {
+            for (int n = static_cast<int>(rng() % 6); n > 0; --n) {
+                const std::size_t k = rng() % (held.size() + outside.size());
+                o->containers.push_back(k < held.size() ? held[k] : outside[k - held.size()].get());
+            }
+        }
+        computeImmediateContainers(patterns);
+        std::vector<List> fast;
+        for (Occurrence* o : held) fast.push_back(std::exchange(o->immediateContainers, {}));
+        computeImmediateContainersLiteral(patterns);
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            ASSERT_EQ(fast[i], held[i]->immediateContainers) << "seed " << seed << " occurrence " << i;
+            immediates += fast[i].size();
+        }
+    }
+    EXPECT_GT(immediates, 500u);
 }
 
 TEST(FastRelations, AppendsToExistingLists) {

@@ -1,12 +1,20 @@
 // The application's frame-buffer panels painted by the real application object and read
-// back: the keyboard background, the piano roll of a known occurrence and the occurrence graph.
+// back: the keyboard background, the piano roll of a known occurrence and the occurrence graph,
+// which must come out the same when the parts that cannot show are left out.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
+#include <utility>
 #include <vector>
 
+#include "../core/realPieceReading.h"
+#include "occurrenceGraph.h"
+#include "occurrenceGraphPainting.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
+#include "ofGraphics.h"
 #include "ofUtils.h"
 #include "testApp.h"
 
@@ -152,6 +160,128 @@ TEST_F(AppPanels, OccurrenceGraphHasCirclesAndALineToTheContainer) {
     EXPECT_TRUE(found) << "no line pixel near (" << mx << ", " << my << ")";
     const Rgba empty = pixel(pixels, 800, 790, 690);
     EXPECT_EQ(empty.r + empty.g + empty.b + empty.a, 0);
+}
+
+// 40 patterns of runs of consecutive notes, one run length per pattern, at random places: the
+// rows below the picture have lines to containers in the rows inside it and to one another.
+// The piece is shorter than its notes, so the latest circles lie right of the picture; one
+// row, near the top, piles its circles up at the right limit, with labels wider than a circle.
+// Just beyond the picture's right edge, in steps of a fraction of a pixel, where only the
+// nearest one can reach into it: vertical lines from the first row down to the last, and the
+// second row's circles.
+void makeManyRowPiece() {
+    std::mt19937 rng(7);
+    for (int i = 0; i < 200; ++i) {
+        const float start = static_cast<float>(i) * 0.5f;
+        notes.push_back(timedNote(60, start, start + 0.5f));
+    }
+    pieceDuration = 70;
+    auto edge = std::make_unique<Pattern>();
+    edge->patternId = 100;
+    for (int k = 0; k < 40; ++k) {
+        const float x = 822.05f + 0.17f * static_cast<float>(k);
+        const float start = (x - 30) / 710 * pieceDuration;
+        notes.push_back(timedNote(60, start, start + 200));
+        addOccurrence(*edge, {static_cast<int>(notes.size()) - 1});
+    }
+    patterns.push_back(std::move(edge));
+    auto longer = std::make_unique<Pattern>(), shorter = std::make_unique<Pattern>();
+    longer->patternId = 101;
+    shorter->patternId = 102;
+    for (int k = 0; k < 40; ++k) {
+        const float x = 800.05f + 0.17f * static_cast<float>(k);
+        const float start = (x - 30) / 710 * pieceDuration;
+        notes.push_back(timedNote(60, start, start + 0.5f));
+        notes.push_back(timedNote(62, start + 0.1f, start + 1000));
+        const int first = static_cast<int>(notes.size()) - 2;
+        addOccurrence(*longer, {first, first + 1});
+        addOccurrence(*shorter, {first});
+    }
+    patterns.push_back(std::move(longer));
+    patterns.push_back(std::move(shorter));
+    for (int p = 0; p < 40; ++p) {
+        auto pattern = std::make_unique<Pattern>();
+        pattern->patternId = p + 1;
+        const int length = p == 3 ? 64 : 3 + static_cast<int>(rng() % 60);
+        const int count = p == 3 ? 130 : 1 + static_cast<int>(rng() % 14);
+        for (int k = 0; k < count; ++k) {
+            const int room = p == 3 ? 100 : 200 - length;  // all of the long row piles up
+            const int start = static_cast<int>(rng() % static_cast<unsigned>(room));
+            std::vector<int> indices;
+            for (int i = start; i < start + length; ++i) indices.push_back(i);
+            addOccurrence(*pattern, indices);
+        }
+        patterns.push_back(std::move(pattern));
+    }
+}
+
+void readRealPiece(const char* description) {
+    ReadPiece piece = readPieceFrom(realDataFolder(), description);
+    notes = std::move(piece.notes);
+    patterns = std::move(piece.patterns);
+    pieceDuration = piece.pieceDuration;
+}
+
+// The graph painted again into its frame buffer, as the load paints it, with every part drawn.
+std::vector<unsigned char> graphWithEverythingPainted(testApp& app) {
+    app.graphFbo.begin();
+    ofClear(0, 0, 0, 0);
+    ofSetLineWidth(2);
+    ofDisableBlendMode();
+    paintOccurrenceGraphItems(patterns, app.labelFont, 800, 700, HiddenGraphParts::paint);
+    ofFill();
+    app.graphFbo.end();
+    return app.graphFbo.readPixelsRGBA();
+}
+
+TEST_F(AppPanels, OccurrenceGraphIsTheSameWithoutThePartsThatCannotShow) {
+    struct Case {
+        std::string name;
+        std::function<void()> makePiece;
+        bool hiddenParts;  // the piece has circles and lines outside the picture
+    };
+    std::vector<Case> cases = {{"many rows", makeManyRowPiece, true}};
+    for (const char* description : realPieceDescriptions)
+        cases.push_back({description, [description] { readRealPiece(description); }, false});
+    for (const Case& c : cases) {
+        for (const bool smoothing : {false, true}) {
+            SCOPED_TRACE(c.name + (smoothing ? ", smoothed lines" : ", plain lines"));
+            SetUp();
+            c.makePiece();
+            ASSERT_FALSE(patterns.empty());
+            if (smoothing) ofEnableSmoothing();
+            else ofDisableSmoothing();
+            app->computeRelationships();
+            const std::vector<unsigned char> painted = app->graphFbo.readPixelsRGBA();
+            const std::vector<unsigned char> everything = graphWithEverythingPainted(*app);
+            ofDisableSmoothing();
+
+            ASSERT_EQ(painted.size(), everything.size());
+            std::size_t differing = 0, inked = 0;
+            for (std::size_t i = 0; i < painted.size(); i += 4) {
+                if (!std::equal(&painted[i], &painted[i] + 4, &everything[i])) ++differing;
+                if (everything[i + 3] != 0) ++inked;
+            }
+            EXPECT_EQ(differing, 0u);
+            EXPECT_GT(inked, 10000u);
+
+            std::size_t hiddenCircles = 0, linesIntoPicture = 0, hiddenLines = 0;
+            for (const auto& p : patterns) {
+                for (const Occurrence* o : p->occurrences) {
+                    if (o->graphY > 730 || o->graphX > 830) ++hiddenCircles;
+                    for (const Occurrence* k : o->immediateContainers) {
+                        if (o->graphY > 800 && k->graphY < 640) ++linesIntoPicture;
+                        if (o->graphY > 800 && k->graphY > 800) ++hiddenLines;
+                    }
+                }
+            }
+            if (c.hiddenParts) {
+                EXPECT_GT(hiddenCircles, 100u);
+                EXPECT_GT(linesIntoPicture, 5u);
+                EXPECT_GT(hiddenLines, 20u);
+            }
+        }
+    }
 }
 
 }  // namespace

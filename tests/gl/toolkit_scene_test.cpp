@@ -131,6 +131,33 @@ TEST(Font, SizesAndAliasing) {
     EXPECT_FALSE(a.empty());
 }
 
+// Every pixel that drawString changes lies in the string's box, and the ink reaches its edges.
+TEST(Font, BoundingBoxHoldsTheDrawnText) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.loadFont(dataFile("verdana.ttf"), 12));
+    const float x = 20.3f, y = 40.6f;
+    for (const char* text : {"A1", "[1000", "g", "H\nHH", " "}) {
+        const Box ink = textBox(font, text, x, y, ofColor(255, 255, 255));
+        const ofRectangle box = font.getStringBoundingBox(text, x, y);
+        if (ink.empty()) {
+            EXPECT_EQ(box.width * box.height, 0) << text;
+            continue;
+        }
+        EXPECT_GE(static_cast<float>(ink.left), box.x) << text;
+        EXPECT_GE(static_cast<float>(ink.top), box.y) << text;
+        EXPECT_LE(static_cast<float>(ink.right + 1), box.x + box.width) << text;
+        EXPECT_LE(static_cast<float>(ink.bottom + 1), box.y + box.height) << text;
+        EXPECT_LE(static_cast<float>(ink.left), box.x + 2) << text;
+        EXPECT_LE(static_cast<float>(ink.top), box.y + 2) << text;
+        EXPECT_GE(static_cast<float>(ink.right + 1), box.x + box.width - 2) << text;
+        EXPECT_GE(static_cast<float>(ink.bottom + 1), box.y + box.height - 2) << text;
+    }
+    ofTrueTypeFont unloaded;
+    const ofRectangle none = unloaded.getStringBoundingBox("A1", x, y);
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.height, 0);
+}
+
 TEST(Font, MissingFileIsLoggedAndDrawsNothing) {
     ofTrueTypeFont font;
     testing::internal::CaptureStderr();
