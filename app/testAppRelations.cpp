@@ -3,6 +3,7 @@
 #include "occurrenceGraphPainting.h"
 #include "occurrenceRelations.h"
 #include "ofGraphics.h"
+#include "ofShapeTextBatch.h"
 #include "testApp.h"
 
 void testApp::computeRelationships() {
@@ -48,8 +49,8 @@ void paintOccurrenceGraphItems(const PatternList& rows, ofTrueTypeFont& font, fl
     }
     // A label's baseline starts s pixels left of and s/2 below its circle's centre.
     const int s = font.getSize();
-    // The colour and the fill are set only for what is drawn; the last occurrence leaves them
-    // as drawing all of it would.
+    const ofColor circleColour(255, 255, 255, 255), labelColour(0, 0, 0, 255);
+    ofShapeTextBatch batch(font);
     bool anyOccurrence = false;
     for (const auto& pattern : rows) {
         if (!pattern->visible) continue;
@@ -68,21 +69,18 @@ void paintOccurrenceGraphItems(const PatternList& rows, ofTrueTypeFont& font, fl
                     discCoversBox(x, y, ofCircleInnerRadius(r), box.x, box.y, box.x + box.width, box.y + box.height))
                     continue;
             }
-            if (paintAll || boxCanShow(x - r, y - r, x + r, y + r, itemMargin, width, height)) {
-                ofSetColor(255, 255, 255, 255);
-                ofFill();
-                ofCircle(x, y, r);
-            }
-            if (paintAll || boxCanShow(box.x, box.y, box.x + box.width, box.y + box.height, itemMargin, width, height)) {
-                ofNoFill();
-                ofSetColor(0, 0, 0, 255);
-                font.drawString(o->label, labelX, labelY);
-            }
+            if (paintAll || boxCanShow(x - r, y - r, x + r, y + r, itemMargin, width, height))
+                batch.addCircle(x, y, r, circleColour);
+            if (paintAll || boxCanShow(box.x, box.y, box.x + box.width, box.y + box.height, itemMargin, width, height))
+                batch.addString(o->label, labelX, labelY, labelColour);
         }
     }
+    if (paintAll) batch.drawOneByOne();
+    else batch.draw();
+    // The last occurrence leaves the colour and the fill as drawing all of it would.
     if (anyOccurrence) {
         ofNoFill();
-        ofSetColor(0, 0, 0, 255);
+        ofSetColor(labelColour);
     }
 }
 

@@ -29,6 +29,11 @@ int targetWidth();
 int targetHeight();
 unsigned int targetFramebuffer();
 
+// The polygon a circle is drawn as: circleSegments corners around (x, y), into xy as x, y
+// pairs.
+constexpr int circleSegments = 64;
+void circleCorners(float x, float y, float radius, float* xy);
+
 // Re-applies the toolkit's current colour (after vertex colour arrays left GL's undefined).
 void applyCurrentColor();
 

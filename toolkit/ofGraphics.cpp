@@ -33,7 +33,7 @@ DrawingState& state() {
     return s;
 }
 
-constexpr int circleSegments = 64;
+using ofGLInternal::circleSegments;
 
 // Lines and outlines: smoothed with alpha blending for this primitive alone when smoothing is on.
 void drawOutline(GLenum mode, const float* xy, int count) {
@@ -196,22 +196,25 @@ void ofLine(float x1, float y1, float x2, float y2) {
     drawOutline(GL_LINES, xy, 2);
 }
 
-void ofCircle(float x, float y, float radius) {
-    static float unit[2 * circleSegments];
-    static bool made = false;
-    if (!made) {
+void ofGLInternal::circleCorners(float x, float y, float radius, float* xy) {
+    static const std::vector<float> unit = [] {
+        std::vector<float> u(2 * circleSegments);
         for (int i = 0; i < circleSegments; ++i) {
             const double a = 2 * 3.14159265358979323846 * i / circleSegments;
-            unit[2 * i] = static_cast<float>(std::cos(a));
-            unit[2 * i + 1] = static_cast<float>(std::sin(a));
+            u[static_cast<std::size_t>(2 * i)] = static_cast<float>(std::cos(a));
+            u[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(std::sin(a));
         }
-        made = true;
+        return u;
+    }();
+    for (std::size_t i = 0; i < unit.size(); i += 2) {
+        xy[i] = x + radius * unit[i];
+        xy[i + 1] = y + radius * unit[i + 1];
     }
+}
+
+void ofCircle(float x, float y, float radius) {
     float xy[2 * circleSegments];
-    for (int i = 0; i < circleSegments; ++i) {
-        xy[2 * i] = x + radius * unit[2 * i];
-        xy[2 * i + 1] = y + radius * unit[2 * i + 1];
-    }
+    ofGLInternal::circleCorners(x, y, radius, xy);
     if (state().fill) drawFilled(GL_TRIANGLE_FAN, xy, circleSegments);
     else drawOutline(GL_LINE_LOOP, xy, circleSegments);
 }

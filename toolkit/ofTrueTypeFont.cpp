@@ -18,6 +18,7 @@ namespace {
 constexpr int firstChar = 32, lastChar = 126;
 constexpr int minAtlasWidth = 512;
 constexpr int defaultDpi = 96;
+constexpr int solidBlock = 4;
 
 struct Bitmap {
     int width = 0, rows = 0;
@@ -104,9 +105,17 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontsize, bool an
         penX += b.width + 1;
         if (b.rows > shelfHeight) shelfHeight = b.rows;
     }
-    const int atlasHeight = penY + shelfHeight + 1;
+    // Below the glyphs, a 4 x 4 block of opaque white: untinted shapes drawn with the atlas
+    // bound sample its middle, where linear filtering sees only opaque texels.
+    const int solidTop = penY + shelfHeight + 1;
+    const int atlasHeight = solidTop + solidBlock + 1;
     std::vector<unsigned char> rgba(static_cast<std::size_t>(atlasWidth) * static_cast<std::size_t>(atlasHeight) * 4, 255);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
+    for (int y = solidTop; y < solidTop + solidBlock; ++y)
+        for (int x = 1; x < 1 + solidBlock; ++x)
+            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasWidth) + static_cast<std::size_t>(x)) * 4 + 3] = 255;
+    solidS = static_cast<float>(1 + solidBlock / 2) / static_cast<float>(atlasWidth);
+    solidT = static_cast<float>(solidTop + solidBlock / 2) / static_cast<float>(atlasHeight);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Bitmap& b = bitmaps[i];
         for (int y = 0; y < b.rows; ++y)
@@ -171,6 +180,12 @@ void ofTrueTypeFont::drawString(const std::string& s, float x, float y) {
     glEnd();
     atlas.unbind();
     if (blendOff) glPopAttrib();
+}
+
+void ofTrueTypeFont::appendGlyphQuads(const std::string& s, float x, float y, std::vector<GlyphQuad>& out) const {
+    forEachGlyphQuad(s, x, y, [&out](const Glyph& g, float left, float top) {
+        out.push_back({left, top, left + g.width, top + g.height, g.s0, g.t0, g.s1, g.t1});
+    });
 }
 
 ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string& s, float x, float y) const {

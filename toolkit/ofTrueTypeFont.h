@@ -28,6 +28,7 @@ public:
     float getLineHeight() const { return lineHeight; }
 
 private:
+    friend class ofShapeTextBatch;
     struct Glyph {
         float advance = 0;
         float left = 0, top = 0;  // bitmap offset from the pen: right, and up from the baseline
@@ -36,9 +37,15 @@ private:
     };
     template <class Quad>
     void forEachGlyphQuad(const std::string& s, float x, float y, Quad&& quad) const;
+    struct GlyphQuad {
+        float left, top, right, bottom, s0, t0, s1, t1;
+    };
+    // The quads drawString(s, x, y) draws, appended to out.
+    void appendGlyphQuads(const std::string& s, float x, float y, std::vector<GlyphQuad>& out) const;
 
     std::vector<Glyph> glyphs;  // index c - 32
     ofTexture atlas;
+    float solidS = 0, solidT = 0;  // atlas coordinates inside a block of opaque white texels
     int size = 0;
     float lineHeight = 0;
     bool loaded = false;

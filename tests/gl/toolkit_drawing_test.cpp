@@ -1,9 +1,12 @@
 // Drawing state and primitives, images and frame buffers, checked by reading pixels back.
+#include <algorithm>
 #include <cstdlib>
 
 #include "ofFbo.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
+#include "ofShapeTextBatch.h"
+#include "ofTrueTypeFont.h"
 #include "toolkitGlTest.h"
 
 namespace {
@@ -149,6 +152,53 @@ TEST_F(Drawing, BlendModes) {
         EXPECT_NEAR(got.r, c.want.r, 2) << c.name;
         EXPECT_NEAR(got.g, c.want.g, 2) << c.name;
         EXPECT_NEAR(got.b, c.want.b, 2) << c.name;
+    }
+    ofEnableAlphaBlending();
+}
+
+// Overlapping circles and strings, some translucent, some past the edges: the batch gives the
+// pixels of the same calls one by one, in every blend state and on a coloured ground, with a
+// translucent circle among them and with opaque circles only (the one-draw path).
+TEST_F(Drawing, ShapeTextBatchDrawsWhatItsItemsDrawOneByOne) {
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.loadFont(dataFile("verdana.ttf"), 12));
+    bool translucentCircle = true;
+    auto paint = [&](bool oneCall) {
+        ofClear(40, 60, 80, 200);
+        ofShapeTextBatch batch(font);
+        batch.addCircle(30, 50, 23, ofColor(255, 255, 255));
+        batch.addString("A17", 18, 56, ofColor(0, 0, 0));
+        batch.addCircle(45, 50, 23, ofColor(255, 255, 255));
+        batch.addString("A18 (*.txt)", 33, 56, ofColor(200, 30, 30, 128));
+        batch.addCircle(120, 40, 30.5f, ofColor(20, 220, 90, translucentCircle ? 100 : 255));
+        batch.addString("Wq", 110, 45, ofColor(255, 255, 0));
+        batch.addCircle(195, 95, 23, ofColor(255, 255, 255));
+        batch.addString("edge", 180, 101, ofColor(0, 0, 255));
+        if (oneCall) batch.draw();
+        else batch.drawOneByOne();
+        return fbo.readPixelsRGBA();
+    };
+    struct Case {
+        const char* name;
+        ofBlendMode mode;
+    };
+    const Case cases[] = {{"blending off", OF_BLENDMODE_DISABLED}, {"alpha", OF_BLENDMODE_ALPHA}, {"add", OF_BLENDMODE_ADD}};
+    for (const Case& c : cases) {
+        ofDisableBlendMode();
+        ofEnableBlendMode(c.mode);
+        const std::vector<unsigned char> batched = paint(true), oneByOne = paint(false);
+        translucentCircle = false;
+        const std::vector<unsigned char> opaqueBatched = paint(true), opaqueOneByOne = paint(false);
+        translucentCircle = true;
+        EXPECT_EQ(opaqueBatched, opaqueOneByOne) << c.name << ", opaque circles";
+        ASSERT_EQ(batched.size(), oneByOne.size());
+        std::size_t differing = 0, inked = 0;
+        for (std::size_t i = 0; i < batched.size(); i += 4) {
+            if (!std::equal(&batched[i], &batched[i] + 4, &oneByOne[i])) ++differing;
+            if (oneByOne[i] != 40) ++inked;
+        }
+        EXPECT_EQ(differing, 0u) << c.name;
+        EXPECT_GT(inked, 3000u) << c.name;
     }
     ofEnableAlphaBlending();
 }
