@@ -1,6 +1,7 @@
 // Time of a piece load on a generated 1,000,000-note piece with 20,000 occurrences: each step
 // with the same core functions in the same order as the application's load, then the real
-// load of the application object. Prints the median of the runs (one run with QUICK=1).
+// load of the application object. Prints the median of the runs (one run with QUICK=1) after a
+// first round, printed on its own.
 // Needs a display. Must not include any GL, GLUT, OpenAL or GTK header.
 #include <cstdio>
 #include <iostream>
@@ -136,6 +137,11 @@ int main() {
     std::vector<double> sums, totals;
     StepTimes last;
     auto state = std::make_unique<PieceState>();
+    // The first loads in a process also pay for the memory they grow into (fresh pages from the
+    // system, in the readers, the containment and the GL driver): that first round is timed and
+    // printed on its own, and the runs after it give the medians of a piece loaded again.
+    const StepTimes cold = timeSteps(*app, piece, *state);
+    const double coldLoad = timedLoad(*app, piece.description());
     for (int r = 0; r < runs; ++r) {
         last = timeSteps(*app, piece, *state);
         double sum = 0;
@@ -153,6 +159,10 @@ int main() {
         std::printf("  load step %-28s %9.1f ms\n", stepNames[s], percentile(perStep[s], 50));
     std::printf("  load steps summed %28s %9.1f ms\n", "", percentile(sums, 50));
     std::printf("  loadPiece (application, total) %15s %9.1f ms\n", "", percentile(totals, 50));
+    double coldSum = 0;
+    for (double ms : cold.ms) coldSum += ms;
+    std::printf("  first round in the process: steps summed %.1f ms (relations + graph painting %.1f ms), loadPiece %.1f ms\n",
+                coldSum, cold.ms[stepCount - 1], coldLoad);
     for (int r = 0; r < runs; ++r)
         std::printf("  run %d: steps summed %.1f ms, loadPiece %.1f ms\n", r + 1, sums[static_cast<std::size_t>(r)],
                     totals[static_cast<std::size_t>(r)]);

@@ -6,6 +6,8 @@
 #include <GL/glxew.h>
 #include <GL/freeglut.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -201,6 +203,15 @@ void onClose() { endRun(); }
 
 }  // namespace
 
+// Software GL frames and large piece loads slow down badly when freed memory goes back to the
+// system and comes back page by page: glibc keeps up to 256 MB of free heap, and takes blocks
+// of up to 32 MB (a large piece's lists) from the heap, where they are reused, not from fresh
+// mappings.
+static void keepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
 void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int screenMode) {
     Runner& r = runner();
     if (r.window != 0) {
@@ -212,6 +223,7 @@ void ofSetupOpenGL(ofAppGlutWindow* /*window*/, int w, int h, int screenMode) {
         std::fprintf(stderr, "quorvane: cannot open display (DISPLAY is not set)\n");
         std::exit(1);
     }
+    keepFreedMemory();
     glutInitErrorFunc(onGlutError);
     int argc = 1;
     char name[] = "quorvane";

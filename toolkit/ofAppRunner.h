@@ -18,7 +18,8 @@ constexpr int OF_KEY_MODIFIER = 0x100;
 // Opens the window (double-buffered RGBA with depth, at (0, 0), w x h) with its GL context
 // and the renderer's defaults. Without a display it prints one message to standard error
 // and exits with status 1. The window is shown and usable for drawing on return, so tests
-// may draw and read pixels without running the loop.
+// may draw and read pixels without running the loop. It also sets the process's heap to keep
+// freed memory for reuse (software GL and large loads depend on it).
 void ofSetupOpenGL(ofAppGlutWindow* window, int w, int h, int screenMode);
 void ofSetWindowTitle(const std::string& title);
 
