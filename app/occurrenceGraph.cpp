@@ -107,19 +107,6 @@ bool boxCanShow(float left, float top, float right, float bottom, float margin, 
     return !(right < -margin || left > width + margin || bottom < -margin || top > height + margin);
 }
 
-bool discCoversBox(float cx, float cy, float innerRadius, float left, float top, float right, float bottom) {
-    const double reach = static_cast<double>(innerRadius) - 0.5;
-    if (!(reach > 0) || !std::isfinite(reach)) return false;
-    for (float x : {left, right}) {
-        for (float y : {top, bottom}) {
-            if (!std::isfinite(x) || !std::isfinite(y)) return false;
-            const double dx = static_cast<double>(x) - cx, dy = static_cast<double>(y) - cy;
-            if (!(dx * dx + dy * dy < reach * reach)) return false;
-        }
-    }
-    return true;
-}
-
 // Clips the segment's parameter range to each side of the widened picture in turn; the line
 // can show when some part of the range is left.
 bool lineCanShow(const GraphLine& line, float margin, float width, float height) {

@@ -28,8 +28,3 @@ bool boxCanShow(float left, float top, float right, float bottom, float margin, 
 // more than margin pixels away from it (margin covering the line's width and its smoothing).
 // A line with a coordinate that is not finite can show.
 bool lineCanShow(const GraphLine& line, float margin, float width, float height);
-
-// Whether a filled circle around (cx, cy) that covers every point nearer than innerRadius to
-// its centre covers every pixel drawn within the box from (left, top) to (right, bottom), with
-// half a pixel to spare. Not-finite values never cover.
-bool discCoversBox(float cx, float cy, float innerRadius, float left, float top, float right, float bottom);

@@ -54,21 +54,11 @@ void paintOccurrenceGraphItems(const PatternList& rows, ofTrueTypeFont& font, fl
     bool anyOccurrence = false;
     for (const auto& pattern : rows) {
         if (!pattern->visible) continue;
-        const std::vector<Occurrence*>& row = pattern->occurrences;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            const Occurrence* o = row[i];
+        for (const Occurrence* o : pattern->occurrences) {
             anyOccurrence = true;
             const float x = o->graphX, y = o->graphY, r = o->radius;
             const float labelX = x - s, labelY = y + s * 0.5f;
             const ofRectangle box = font.getStringBoundingBox(o->label, labelX, labelY);
-            // Circles piled up on one spot: the next one's disc, drawn right after this label,
-            // overwrites this circle and its label whole.
-            if (!paintAll && i + 1 < row.size()) {
-                const Occurrence* next = row[i + 1];
-                if (next->graphX == x && next->graphY == y && next->radius == r &&
-                    discCoversBox(x, y, ofCircleInnerRadius(r), box.x, box.y, box.x + box.width, box.y + box.height))
-                    continue;
-            }
             if (paintAll || boxCanShow(x - r, y - r, x + r, y + r, itemMargin, width, height))
                 batch.addCircle(x, y, r, circleColour);
             if (paintAll || boxCanShow(box.x, box.y, box.x + box.width, box.y + box.height, itemMargin, width, height))

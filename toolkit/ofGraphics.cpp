@@ -219,10 +219,6 @@ void ofCircle(float x, float y, float radius) {
     else drawOutline(GL_LINE_LOOP, xy, circleSegments);
 }
 
-float ofCircleInnerRadius(float radius) {
-    return static_cast<float>(radius * std::cos(3.14159265358979323846 / circleSegments));
-}
-
 void ofDisableArbTex() { state().arbTex = false; }
 void ofEnableArbTex() { state().arbTex = true; }
 bool ofGetUsingArbTex() { return state().arbTex; }

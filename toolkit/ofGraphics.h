@@ -39,9 +39,6 @@ void ofRect(float x, float y, float w, float h);
 void ofRect(const ofRectangle& r);
 void ofLine(float x1, float y1, float x2, float y2);
 void ofCircle(float x, float y, float radius);
-// The radius of the largest disc around the centre that a filled ofCircle of this radius
-// always covers (the circle is drawn as a polygon inside it).
-float ofCircleInnerRadius(float radius);
 
 // Texture-type switch, on at start. Textures are always GL_TEXTURE_2D with coordinates
 // 0 to 1 here; the switch is kept as state for callers that ask.

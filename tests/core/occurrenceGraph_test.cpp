@@ -226,29 +226,6 @@ TEST(GraphVisibility, BoxesOutsideThePictureByMoreThanTheMarginCannotShow) {
     for (const Case& c : cases) EXPECT_EQ(boxCanShow(c.left, c.top, c.right, c.bottom, 2, 800, 700), c.shows) << c.what;
 }
 
-// A circle of inner radius 22 around (100, 100) against label boxes: every corner must lie
-// more than half a pixel inside it.
-TEST(GraphVisibility, DiscCoversABoxOnlyWithEveryCornerWellInside) {
-    struct Case {
-        const char* what;
-        float left, top, right, bottom;
-        bool covered;
-    };
-    const Case cases[] = {
-        {"a short label", 88, 97, 104, 106, true},
-        {"a corner just inside the half-pixel spare", 100, 100, 100 + 21.4f / 1.41421356f, 100 + 21.4f / 1.41421356f, true},
-        {"a corner within the disc but not the spare", 100, 100, 100 + 21.6f / 1.41421356f, 100 + 21.6f / 1.41421356f, false},
-        {"a long label reaching past the right edge", 88, 97, 123, 106, false},
-        {"a box around the whole disc", 70, 70, 130, 130, false},
-        {"NaN", nan, 97, 104, 106, false},
-        {"infinite", 88, 97, inf, 106, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(discCoversBox(100, 100, 22, c.left, c.top, c.right, c.bottom), c.covered) << c.what;
-    EXPECT_FALSE(discCoversBox(100, 100, 0.4f, 100, 100, 100, 100)) << "a disc thinner than the spare";
-    EXPECT_FALSE(discCoversBox(nan, 100, 22, 100, 100, 100, 100)) << "a NaN centre";
-}
-
 TEST(GraphVisibility, LinesWholeSegmentMustStayOutsideTheWidenedPicture) {
     struct Case {
         const char* what;

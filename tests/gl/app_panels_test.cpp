@@ -265,13 +265,9 @@ TEST_F(AppPanels, OccurrenceGraphIsTheSameWithoutThePartsThatCannotShow) {
             EXPECT_EQ(differing, 0u);
             EXPECT_GT(inked, 10000u);
 
-            std::size_t hiddenCircles = 0, linesIntoPicture = 0, hiddenLines = 0, piledInPicture = 0;
+            std::size_t hiddenCircles = 0, linesIntoPicture = 0, hiddenLines = 0;
             for (const auto& p : patterns) {
-                for (std::size_t i = 0; i < p->occurrences.size(); ++i) {
-                    const Occurrence* o = p->occurrences[i];
-                    const Occurrence* next = i + 1 < p->occurrences.size() ? p->occurrences[i + 1] : nullptr;
-                    if (next && next->graphX == o->graphX && next->graphY == o->graphY && o->graphY < 700)
-                        ++piledInPicture;
+                for (const Occurrence* o : p->occurrences) {
                     if (o->graphY > 730 || o->graphX > 830) ++hiddenCircles;
                     for (const Occurrence* k : o->immediateContainers) {
                         if (o->graphY > 800 && k->graphY < 640) ++linesIntoPicture;
@@ -283,7 +279,6 @@ TEST_F(AppPanels, OccurrenceGraphIsTheSameWithoutThePartsThatCannotShow) {
                 EXPECT_GT(hiddenCircles, 100u);
                 EXPECT_GT(linesIntoPicture, 5u);
                 EXPECT_GT(hiddenLines, 20u);
-                EXPECT_GT(piledInPicture, 50u);
             }
         }
     }
