@@ -103,48 +103,201 @@ NoteIndexTable buildNoteIndexTable(const std::vector<Occurrence*>& all) {
     return table;
 }
 
-// Every entry of every held occurrence's containers as a dense number: the occurrences held by
-// the pattern list are numbered by their place, any other record after them.
-struct ContainerNumbers {
-    std::vector<std::size_t> begin;     // per held occurrence, into numbers (size N + 1)
-    std::vector<std::size_t> numbers;
-    std::size_t heldCount = 0, count = 0;
+// Container records as dense numbers: a record held by the pattern list by its place, any other
+// after them, in the order first met. A record is looked up at the place the caller guesses
+// (the one after the previous entry of a list, as lists come in place order), then in a hash
+// table on its address; records are never read through their addresses.
+class ContainerNumbering {
+public:
+    explicit ContainerNumbering(const std::vector<Occurrence*>& all) : all_(all) {
+        growTable(all.size());
+        for (std::size_t a = 0; a < all.size(); ++a) slotOf(all[a]) = {all[a], a};
+    }
+
+    std::size_t held() const { return all_.size(); }
+    std::size_t count() const { return count_; }
+
+    std::size_t numberOf(const Occurrence* c, std::size_t guess) {
+        if (guess < all_.size() && all_[guess] == c) return guess;
+        Slot& slot = slotOf(c);
+        if (slot.record == c) return slot.number;
+        slot = {c, count_++};
+        const std::size_t number = slot.number;
+        if (2 * count_ > table_.size()) growTable(count_);
+        return number;
+    }
+
+private:
+    struct Slot {
+        const Occurrence* record = nullptr;
+        std::size_t number = 0;
+    };
+
+    // The slot that holds c, or the empty slot where it belongs.
+    Slot& slotOf(const Occurrence* c) {
+        const std::size_t mask = table_.size() - 1;
+        std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ULL >>
+                                                 32) & mask;
+        while (table_[i].record != nullptr && table_[i].record != c) i = (i + 1) & mask;
+        return table_[i];
+    }
+
+    // Room for at least twice `records` entries; keeps the entries.
+    void growTable(std::size_t records) {
+        std::size_t size = 16;
+        while (size < 2 * records + 2) size *= 2;
+        std::vector<Slot> old(size);
+        old.swap(table_);
+        for (const Slot& slot : old) {
+            if (slot.record != nullptr) slotOf(slot.record) = slot;
+        }
+        if (count_ < all_.size()) count_ = all_.size();
+    }
+
+    const std::vector<Occurrence*>& all_;
+    std::vector<Slot> table_;
+    std::size_t count_ = 0;
 };
 
-ContainerNumbers numberContainers(const std::vector<Occurrence*>& all) {
-    using Entry = std::pair<const Occurrence*, std::size_t>;
-    const auto pointerLess = [](const Entry& x, const Entry& y) {
-        return std::less<const Occurrence*>()(x.first, y.first);
-    };
-    ContainerNumbers result;
-    result.heldCount = all.size();
-    std::vector<Entry> held;
-    held.reserve(all.size());
-    for (std::size_t a = 0; a < all.size(); ++a) held.emplace_back(all[a], a);
-    std::sort(held.begin(), held.end(), pointerLess);
-    std::vector<Entry> others;  // record and the position of its entry in numbers
-    result.begin.assign(all.size() + 1, 0);
-    for (std::size_t a = 0; a < all.size(); ++a) {
-        for (const Occurrence* c : all[a]->containers) {
-            const auto it = std::lower_bound(held.begin(), held.end(), Entry(c, 0), pointerLess);
-            if (it != held.end() && it->first == c) {
-                result.numbers.push_back(it->second);
-            } else {
-                others.emplace_back(c, result.numbers.size());
-                result.numbers.push_back(0);
+using Word = std::uint64_t;
+constexpr std::size_t wordBits = 64;
+
+bool bitIsSet(const Word* words, std::size_t firstWord, std::size_t wordCount, std::size_t number) {
+    const std::size_t w = number / wordBits;
+    return w >= firstWord && w < firstWord + wordCount && ((words[w - firstWord] >> (number % wordBits)) & 1U) != 0;
+}
+
+// The containers of the dense rows as bit sets over the rows' own spans of places: a row whose
+// entries are all held, and at least one per 16 places of its span, gets one; its bits take at
+// most a quarter of the memory of its list.
+class DenseRows {
+public:
+    DenseRows(const std::vector<Occurrence*>& all, ContainerNumbering& numbering)
+        : begin_(all.size() + 1, 0), firstWord_(all.size(), 0) {
+        std::vector<std::size_t> numbers;
+        for (std::size_t a = 0; a < all.size(); ++a) {
+            begin_[a + 1] = begin_[a];
+            numbers.clear();
+            std::size_t guess = 0;
+            for (const Occurrence* c : all[a]->containers) {
+                numbers.push_back(numbering.numberOf(c, guess));
+                guess = numbers.back() + 1;
+            }
+            if (numbers.empty()) continue;
+            const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+            if (*high >= numbering.held()) continue;
+            const std::size_t first = *low / wordBits, count = *high / wordBits + 1 - first;
+            if (count * wordBits > 16 * numbers.size()) continue;
+            firstWord_[a] = first;
+            words_.resize(begin_[a] + count, 0);
+            for (std::size_t n : numbers) words_[begin_[a] + n / wordBits - first] |= Word{1} << (n % wordBits);
+            begin_[a + 1] = words_.size();
+        }
+        words_.shrink_to_fit();
+    }
+
+    bool has(std::size_t a) const { return begin_[a + 1] != begin_[a]; }
+    const Word* words(std::size_t a) const { return words_.data() + begin_[a]; }
+    std::size_t firstWord(std::size_t a) const { return firstWord_[a]; }
+    std::size_t wordCount(std::size_t a) const { return begin_[a + 1] - begin_[a]; }
+    bool contains(std::size_t a, std::size_t number) const {
+        return bitIsSet(words(a), firstWord_[a], wordCount(a), number);
+    }
+
+private:
+    std::vector<std::size_t> begin_;      // per place, into words_ (size N + 1)
+    std::vector<std::size_t> firstWord_;  // per place, the word of its span's first place
+    std::vector<Word> words_;
+};
+
+// The containers of one occurrence o that are not yet known to hold another of o's containers:
+// kept as o's own bit set while o's row is dense and many are left, else as a list with a mark
+// per number.
+class OpenContainers {
+public:
+    explicit OpenContainers(std::size_t numberCount) : openFor_(numberCount, 0) {}
+
+    void start(std::size_t stamp, const std::vector<std::size_t>& numbers, const DenseRows& rows, std::size_t a) {
+        stamp_ = stamp;
+        asBits_ = rows.has(a);
+        if (asBits_) {
+            firstWord_ = rows.firstWord(a);
+            bits_.assign(rows.words(a), rows.words(a) + rows.wordCount(a));
+            left_ = 0;
+            for (Word w : bits_) left_ += static_cast<std::size_t>(__builtin_popcountll(w));
+            return;
+        }
+        list_.clear();
+        for (std::size_t y : numbers) {
+            if (openFor_[y] == stamp_) continue;
+            openFor_[y] = stamp_;
+            list_.push_back(y);
+        }
+        left_ = list_.size();
+    }
+
+    std::size_t left() const { return left_; }
+
+    // Closes every open container that lies among x's containers.
+    void closeContainersOf(std::size_t x, const DenseRows& rows, ContainerNumbering& numbering,
+                           const std::vector<Occurrence*>& all) {
+        if (rows.has(x) && asBits_) {
+            const std::size_t from = std::max(firstWord_, rows.firstWord(x));
+            const std::size_t to = std::min(firstWord_ + bits_.size(), rows.firstWord(x) + rows.wordCount(x));
+            const Word* xWords = rows.words(x);
+            for (std::size_t w = from; w < to; ++w) {
+                Word& open = bits_[w - firstWord_];
+                const Word closed = open & xWords[w - rows.firstWord(x)];
+                left_ -= static_cast<std::size_t>(__builtin_popcountll(closed));
+                open &= ~closed;
+            }
+        } else if (rows.has(x)) {
+            std::size_t kept = 0;
+            for (std::size_t y : list_) {
+                if (openFor_[y] != stamp_) continue;
+                if (rows.contains(x, y)) openFor_[y] = 0;
+                else list_[kept++] = y;
+            }
+            list_.resize(kept);
+            left_ = kept;
+        } else {
+            std::size_t guess = 0;
+            for (const Occurrence* c : all[x]->containers) {
+                const std::size_t z = numbering.numberOf(c, guess);
+                guess = z + 1;
+                if (asBits_ ? bitIsSet(bits_.data(), firstWord_, bits_.size(), z) : openFor_[z] == stamp_) {
+                    if (asBits_) bits_[z / wordBits - firstWord_] &= ~(Word{1} << (z % wordBits));
+                    else openFor_[z] = 0;
+                    if (--left_ == 0) return;
+                }
             }
         }
-        result.begin[a + 1] = result.numbers.size();
+        // Few left: a list costs less to test against the next rows than the whole span.
+        if (asBits_ && left_ < bits_.size()) {
+            asBits_ = false;
+            list_.clear();
+            for (std::size_t w = 0; w < bits_.size(); ++w) {
+                for (Word bits = bits_[w]; bits != 0; bits &= bits - 1) {
+                    const std::size_t y = (firstWord_ + w) * wordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+                    openFor_[y] = stamp_;
+                    list_.push_back(y);
+                }
+            }
+        }
     }
-    std::sort(others.begin(), others.end(), pointerLess);
-    result.count = all.size();
-    for (std::size_t k = 0; k < others.size(); ++k) {
-        if (k > 0 && others[k].first != others[k - 1].first) ++result.count;
-        result.numbers[others[k].second] = result.count;
+
+    bool isOpen(std::size_t y) const {
+        return asBits_ ? bitIsSet(bits_.data(), firstWord_, bits_.size(), y) : openFor_[y] == stamp_;
     }
-    if (!others.empty()) ++result.count;
-    return result;
-}
+
+private:
+    std::vector<std::size_t> openFor_;  // per number, the stamp of the occurrence it is open for
+    std::size_t stamp_ = 0, left_ = 0;
+    bool asBits_ = false;
+    std::vector<Word> bits_;
+    std::size_t firstWord_ = 0;
+    std::vector<std::size_t> list_;  // may still hold closed numbers, dropped at the next pass
+};
 
 }  // namespace
 
@@ -276,25 +429,42 @@ void computeContainers(PatternList& patterns) {
                 found.push_back(b);
         }
         std::sort(found.begin(), found.end());
+        // Exactly the room needed: on a dense piece these lists hold most of the memory.
+        o.containers.reserve(o.containers.size() + found.size());
         for (std::uint32_t b : found) o.containers.push_back(all[b]);
     }
 }
 
 // y is immediate for o unless another of o's containers x (one held by the pattern list) has y
-// among its own containers.
+// among its own containers. For each o the rows of its containers are read only until every
+// container of o is known not to be immediate; a row held as bits costs the fewer of its words
+// and o's open containers.
 void computeImmediateContainers(PatternList& patterns) {
     const std::vector<Occurrence*> all = allOccurrencesInOrder(patterns);
-    const ContainerNumbers c = numberContainers(all);
-    std::vector<std::size_t> blockedFor(c.count, 0);
+    ContainerNumbering numbering(all);
+    const DenseRows rows(all, numbering);
+    OpenContainers open(numbering.count());
+    std::vector<std::size_t> numbers;
     for (std::size_t a = 0; a < all.size(); ++a) {
-        for (std::size_t j = c.begin[a]; j < c.begin[a + 1]; ++j) {
-            const std::size_t x = c.numbers[j];
-            if (x >= c.heldCount) continue;
-            for (std::size_t k = c.begin[x]; k < c.begin[x + 1]; ++k) blockedFor[c.numbers[k]] = a + 1;
-        }
         Occurrence& o = *all[a];
-        for (std::size_t j = c.begin[a]; j < c.begin[a + 1]; ++j) {
-            if (blockedFor[c.numbers[j]] != a + 1) o.immediateContainers.push_back(o.containers[j - c.begin[a]]);
+        if (o.containers.empty()) continue;
+        numbers.clear();
+        std::size_t guess = 0;
+        for (const Occurrence* c : o.containers) {
+            numbers.push_back(numbering.numberOf(c, guess));
+            guess = numbers.back() + 1;
+        }
+        open.start(a + 1, numbers, rows, a);
+        // Last first: the later rows hold the shorter patterns, whose occurrences lie in most of
+        // o's other containers and so close the most.
+        for (auto x = numbers.rbegin(); x != numbers.rend() && open.left() > 0; ++x) {
+            if (*x < all.size()) open.closeContainersOf(*x, rows, numbering, all);
+        }
+        std::size_t immediate = 0;
+        for (std::size_t y : numbers) immediate += open.isOpen(y) ? 1 : 0;
+        o.immediateContainers.reserve(o.immediateContainers.size() + immediate);
+        for (std::size_t j = 0; j < numbers.size(); ++j) {
+            if (open.isOpen(numbers[j])) o.immediateContainers.push_back(o.containers[j]);
         }
     }
 }

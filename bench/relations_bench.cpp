@@ -1,22 +1,28 @@
 // Times the occurrence relations (times, orders, containment, immediate containers) with the
 // fast containment and with the all-pairs version, in the same run, on a large and a smaller
-// generated piece, and checks that both find the same lists. Prints its figures; no GL.
+// generated piece, and checks that both find the same lists. Then times each step of the fast
+// method on dense pieces, where most occurrences contain most others, each in a process of its
+// own so that its peak memory is its own. Prints its figures; no GL.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "densePieces.h"
 #include "occurrenceRelations.h"
 
 namespace {
 
-struct Piece {
-    std::vector<Note> notes;
-    PatternList patterns;
-};
+using Piece = RecordPiece;
 
 // Patterns come in chains of four levels; at each of its places a chain has one occurrence per
 // level, each level two notes wider on both sides, so every occurrence lies in the wider levels
@@ -27,13 +33,7 @@ Piece generatePiece(int patternCount, int occurrencesPerPattern, unsigned seed) 
     std::mt19937 rng(seed);
     Piece piece;
     const int noteCount = 2 * patternCount * occurrencesPerPattern;
-    for (int i = 0; i < noteCount; ++i) {
-        Note n;
-        n.startSeconds = static_cast<float>(i) * 0.25f;
-        n.endSeconds = n.startSeconds + 0.5f;
-        n.durationSeconds = 0.5f;
-        piece.notes.push_back(n);
-    }
+    piece.notes = quarterSecondNotes(noteCount);
     std::uniform_int_distribution<int> place(levels, noteCount - innerNotes - 2 * levels);
     std::vector<int> places;
     for (int p = 0; p < patternCount; ++p) {
@@ -131,10 +131,120 @@ bool compareOnPieceOf(int patternCount, int literalRuns) {
     return true;
 }
 
+// ---- dense pieces ----
+
+double peakMegabytes() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    double kilobytes = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kilobytes = std::atof(line + 6);
+    }
+    std::fclose(status);
+    return kilobytes / 1024;
+}
+
+std::size_t entriesOf(const PatternList& patterns, std::vector<Occurrence*> Occurrence::*list) {
+    std::size_t n = 0;
+    for (const auto& p : patterns) {
+        for (const Occurrence* o : p->occurrences) n += (o->*list).size();
+    }
+    return n;
+}
+
+// Times each fast step on one piece, in a child process; false when the child failed.
+bool timeStepsOn(const char* name, const std::function<Piece()>& make) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        Piece piece = make();
+        std::size_t occurrences = 0;
+        for (const auto& p : piece.patterns) occurrences += p->occurrences.size();
+        const double before = peakMegabytes();
+        auto start = std::chrono::steady_clock::now();
+        computeOccurrenceTimes(piece.notes, piece.patterns);
+        orderOccurrencesAndPatterns(piece.patterns);
+        const double ordering = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        computeContainers(piece.patterns);
+        const double containment = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        computeImmediateContainers(piece.patterns);
+        const double immediate = secondsSince(start);
+        std::printf("steps: %s, %zu occurrences\n", name, occurrences);
+        std::printf("  times + orders: %.4f s\n", ordering);
+        std::printf("  containment: %.4f s (%zu container entries, %.0f MB as pointers)\n", containment,
+                    entriesOf(piece.patterns, &Occurrence::containers),
+                    static_cast<double>(entriesOf(piece.patterns, &Occurrence::containers) * sizeof(Occurrence*)) /
+                        (1024 * 1024));
+        std::printf("  immediate containers: %.4f s (%zu entries), immediate/containment %.2f\n", immediate,
+                    entriesOf(piece.patterns, &Occurrence::immediateContainers), immediate / containment);
+        std::printf("  peak memory: %.0f MB (%.0f MB with the piece built, before the steps)\n", peakMegabytes(), before);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::printf("FAILED: steps on %s\n", name);
+        return false;
+    }
+    return true;
+}
+
+// The fast and the literal method on a small piece of a dense shape; false when they differ.
+bool denseSameAsLiteral(const char* name, const std::function<Piece()>& make) {
+    Relations found[2];
+    for (int literal = 0; literal < 2; ++literal) {
+        Piece piece = make();
+        computeOccurrenceTimes(piece.notes, piece.patterns);
+        orderOccurrencesAndPatterns(piece.patterns);
+        if (literal == 1) {
+            computeContainersLiteral(piece.patterns);
+            computeImmediateContainersLiteral(piece.patterns);
+        } else {
+            computeContainers(piece.patterns);
+            computeImmediateContainers(piece.patterns);
+        }
+        found[literal] = relationsOf(piece.patterns);
+    }
+    const bool same = found[0] == found[1];
+    std::printf("dense, fast against literal: %s: %s (%zu entries)\n", name,
+                same ? "same containers and immediate containers in the same order" : "MISMATCH", found[0].entries());
+    return same;
+}
+
+// The generated piece of the comparison above, then the dense pieces.
+using NamedPieces = std::vector<std::pair<const char*, std::function<Piece()>>>;
+NamedPieces stepPieces() {
+    return {
+        {"generated, 1,000 patterns x 20 occurrences", [] { return generatePiece(1000, 20, 42); }},
+        {"3,000 patterns x 1 occurrence, same notes", [] { return sameNotesPiece(3000, 1); }},
+        {"50 patterns x 50 occurrences, same notes", [] { return sameNotesPiece(50, 50); }},
+        {"100 patterns x 100 occurrences, same notes", [] { return sameNotesPiece(100, 100); }},
+        {"3,000 nested occurrences", [] { return nestedPiece(3000); }},
+        {"3 layers of 1,000 occurrences", [] { return layeredPiece(1000); }},
+    };
+}
+
 }  // namespace
 
-int main() {
-    const bool large = compareOnPieceOf(1000, 1);
-    const bool small = compareOnPieceOf(250, 3);
-    return large && small ? 0 : 1;
+// With an argument, times only the steps on the pieces whose names hold it.
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (!only.empty()) {
+        bool ok = true;
+        for (const auto& [name, make] : stepPieces()) {
+            if (std::string(name).find(only) != std::string::npos) ok = timeStepsOn(name, make) && ok;
+        }
+        return ok ? 0 : 1;
+    }
+    bool ok = compareOnPieceOf(1000, 1);
+    ok = compareOnPieceOf(250, 3) && ok;
+    ok = denseSameAsLiteral("150 patterns x 1 occurrence, same notes", [] { return sameNotesPiece(150, 1); }) && ok;
+    ok = denseSameAsLiteral("12 patterns x 12 occurrences, same notes", [] { return sameNotesPiece(12, 12); }) && ok;
+    ok = denseSameAsLiteral("120 nested occurrences", [] { return nestedPiece(120); }) && ok;
+    ok = denseSameAsLiteral("3 layers of 40 occurrences", [] { return layeredPiece(40); }) && ok;
+    for (const auto& [name, make] : stepPieces()) ok = timeStepsOn(name, make) && ok;
+    return ok ? 0 : 1;
 }

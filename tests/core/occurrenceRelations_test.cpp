@@ -4,11 +4,13 @@
 #include "occurrenceRelations.h"
 
 #include "realPieceReading.h"
+#include "../../bench/densePieces.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -376,6 +378,26 @@ INSTANTIATE_TEST_SUITE_P(Both, Relations,
 
 // ---- fast against literal on generated pieces ----
 
+// The places of a list's records in the pattern-then-occurrence order of `patterns`.
+std::vector<std::size_t> placesOf(const PatternList& patterns, const List& list) {
+    std::vector<std::size_t> places;
+    for (const Occurrence* r : list) {
+        std::size_t place = 0;
+        for (const auto& p : patterns) {
+            const auto it = std::find(p->occurrences.begin(), p->occurrences.end(), r);
+            if (it != p->occurrences.end()) {
+                place += static_cast<std::size_t>(it - p->occurrences.begin());
+                break;
+            }
+            place += p->occurrences.size();
+        }
+        places.push_back(place);
+    }
+    return places;
+}
+
+
+
 // A small random piece rich in the awkward cases: equal times, copies of an occurrence in other
 // patterns, repeated indices, shared pattern numbers, empty occurrences, near-95 % overlaps,
 // NaN times.
@@ -521,6 +543,62 @@ TEST(FastRelations, AppendsToExistingLists) {
     a->containers.push_back(a);
     computeContainers(patterns);
     EXPECT_EQ(a->containers, (List{a, b}));
+}
+
+// Pieces where most occurrences contain most others: the fast steps agree with the literal ones,
+// and find what each shape is built to give.
+TEST(FastRelations, SameAsLiteralOnDensePieces) {
+    // The nested occurrences, each level once in a pattern of its own and twice in another: a
+    // level's copies contain one another across the two patterns, which closes every wider level.
+    const auto nestedWithCopies = [](int count) {
+        std::vector<std::vector<OccurrenceNotes>> patterns;
+        for (int k = 0; k < count; ++k) {
+            patterns.push_back({nestedNotes(count, k)});
+            patterns.push_back({nestedNotes(count, k), nestedNotes(count, k)});
+        }
+        return pieceOf(2 * count + 40, patterns);
+    };
+    struct Case {
+        const char* name;
+        std::function<RecordPiece()> make;
+        std::size_t containers, immediate;
+    };
+    const Case cases[] = {
+        {"150 patterns x 1 occurrence, same notes", [] { return sameNotesPiece(150, 1); }, 150 * 149, 0},
+        {"12 patterns x 12 occurrences, same notes", [] { return sameNotesPiece(12, 12); }, 144 * 132, 0},
+        {"2 patterns x 30 occurrences, same notes", [] { return sameNotesPiece(2, 30); }, 60 * 30, 60 * 30},
+        {"100 nested occurrences", [] { return nestedPiece(100); }, 100 * 99 / 2, 99},
+        {"3 layers of 25 occurrences", [] { return layeredPiece(25); }, 3 * 25 * 25, 3 * 25 * 25},
+        {"40 nested levels with copies", [&nestedWithCopies] { return nestedWithCopies(40); }, 3 * 40 * 39 * 3 / 2 + 4 * 40,
+         4 * 40},
+    };
+    for (const Case& c : cases) {
+        PatternList found[2];
+        for (int literal = 0; literal < 2; ++literal) {
+            RecordPiece piece = c.make();
+            computeOccurrenceTimes(piece.notes, piece.patterns);
+            orderOccurrencesAndPatterns(piece.patterns);
+            (literal == 1 ? computeContainersLiteral : computeContainers)(piece.patterns);
+            (literal == 1 ? computeImmediateContainersLiteral : computeImmediateContainers)(piece.patterns);
+            found[literal] = std::move(piece.patterns);
+        }
+        std::size_t containers = 0, immediate = 0, k = 0;
+        for (std::size_t p = 0; p < found[0].size(); ++p) {
+            ASSERT_EQ(found[0][p]->occurrences.size(), found[1][p]->occurrences.size()) << c.name;
+            for (std::size_t i = 0; i < found[0][p]->occurrences.size(); ++i, ++k) {
+                const Occurrence& fast = *found[0][p]->occurrences[i];
+                const Occurrence& literal = *found[1][p]->occurrences[i];
+                ASSERT_EQ(placesOf(found[0], fast.containers), placesOf(found[1], literal.containers))
+                    << c.name << " occurrence " << k;
+                ASSERT_EQ(placesOf(found[0], fast.immediateContainers), placesOf(found[1], literal.immediateContainers))
+                    << c.name << " occurrence " << k;
+                containers += fast.containers.size();
+                immediate += fast.immediateContainers.size();
+            }
+        }
+        EXPECT_EQ(containers, c.containers) << c.name;
+        EXPECT_EQ(immediate, c.immediate) << c.name;
+    }
 }
 
 // The real pieces of the shared data: the fast and literal steps agree, and the results keep
