@@ -40,8 +40,10 @@ for name in "${gl[@]}"; do
     run "$name" xvfb-run -a -s "-screen 0 1440x900x24" "$BUILD/bench/$name"
 done
 
-# The program itself: from its start to the piece dialog on screen (its own Xvfb).
+# The program itself: from its start to the piece dialog on screen (its own Xvfb); dense pieces
+# opened through the dialog.
 run startup_to_dialog /usr/bin/python3 "$ROOT/bench/startup_to_dialog.py" "$BUILD/quorvane" 5
+run dense_load_viewer /usr/bin/python3 "$ROOT/bench/dense_load_viewer.py" "$BUILD/quorvane"
 
 echo "== machine"
 echo "nproc: $(nproc)"
