@@ -119,6 +119,10 @@ public:
 
     std::size_t numberOf(const Occurrence* c, std::size_t guess) {
         if (guess < all_.size() && all_[guess] == c) return guess;
+        if (c == nullptr) {  // an empty slot's mark, so numbered apart
+            if (nullNumber_ == 0) nullNumber_ = ++count_;
+            return nullNumber_ - 1;
+        }
         Slot& slot = slotOf(c);
         if (slot.record == c) return slot.number;
         slot = {c, count_++};
@@ -157,6 +161,7 @@ private:
     const std::vector<Occurrence*>& all_;
     std::vector<Slot> table_;
     std::size_t count_ = 0;
+    std::size_t nullNumber_ = 0;  // 1 + the number of a null entry, 0 before one is met
 };
 
 using Word = std::uint64_t;
@@ -248,6 +253,7 @@ public:
             for (std::size_t w = from; w < to; ++w) {
                 Word& open = bits_[w - firstWord_];
                 const Word closed = open & xWords[w - rows.firstWord(x)];
+                if (closed == 0) continue;
                 left_ -= static_cast<std::size_t>(__builtin_popcountll(closed));
                 open &= ~closed;
             }

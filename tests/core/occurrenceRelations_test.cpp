@@ -499,8 +499,8 @@ TEST(FastRelations, SameAsLiteralOnGeneratedPieces) {
     EXPECT_GT(immediates, 300u);
 }
 
-// Containers lists made up by hand, with records that no pattern holds and repeated entries:
-// the fast immediate containers still agree with the literal step.
+// Containers lists made up by hand, with records that no pattern holds, null entries and
+// repeated entries: the fast immediate containers still agree with the literal step.
 TEST(FastRelations, ImmediateContainersSameAsLiteralOnHandMadeLists) {
     std::size_t immediates = 0;
     for (unsigned seed = 1; seed <= 200; ++seed) {
@@ -518,8 +518,10 @@ TEST(FastRelations, ImmediateContainersSameAsLiteralOnHandMadeLists) {
         for (auto& o : outside) o = std::make_unique<Occurrence>();
         for (Occurrence* o : held) {
             for (int n = static_cast<int>(rng() % 6); n > 0; --n) {
-                const std::size_t k = rng() % (held.size() + outside.size());
-                o->containers.push_back(k < held.size() ? held[k] : outside[k - held.size()].get());
+                const std::size_t k = rng() % (held.size() + outside.size() + 1);
+                if (k < held.size()) o->containers.push_back(held[k]);
+                else if (k < held.size() + outside.size()) o->containers.push_back(outside[k - held.size()].get());
+                else o->containers.push_back(nullptr);
             }
         }
         computeImmediateContainers(patterns);
