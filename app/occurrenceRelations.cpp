@@ -434,7 +434,8 @@ void computeContainers(PatternList& patterns) {
             if (timesAndIdAllow(times[a], times[b]) && enoughSharedNotes(tallies[b].shared, o.noteIndices.size()))
                 found.push_back(b);
         }
-        std::sort(found.begin(), found.end());
+        // Often in order already (the first note's holders come first, ascending).
+        if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
         // Exactly the room needed: on a dense piece these lists hold most of the memory.
         o.containers.reserve(o.containers.size() + found.size());
         for (std::uint32_t b : found) o.containers.push_back(all[b]);
@@ -451,21 +452,30 @@ void computeImmediateContainers(PatternList& patterns) {
     const DenseRows rows(all, numbering);
     OpenContainers open(numbering.count());
     std::vector<std::size_t> numbers;
-    for (std::size_t a = 0; a < all.size(); ++a) {
-        Occurrence& o = *all[a];
-        if (o.containers.empty()) continue;
-        numbers.clear();
+    const auto numberEach = [&numbering, &numbers](const Occurrence& o) {
         std::size_t guess = 0;
         for (const Occurrence* c : o.containers) {
             numbers.push_back(numbering.numberOf(c, guess));
             guess = numbers.back() + 1;
         }
+    };
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        Occurrence& o = *all[a];
+        if (o.containers.empty()) continue;
+        // A dense row starts from its bits: its numbers are needed only if some stay open.
+        numbers.clear();
+        if (!rows.has(a)) numberEach(o);
         open.start(a + 1, numbers, rows, a);
         // Last first: the later rows hold the shorter patterns, whose occurrences lie in most of
         // o's other containers and so close the most.
-        for (auto x = numbers.rbegin(); x != numbers.rend() && open.left() > 0; ++x) {
-            if (*x < all.size()) open.closeContainersOf(*x, rows, numbering, all);
+        std::size_t guess = all.size();
+        for (std::size_t j = o.containers.size(); j > 0 && open.left() > 0; --j) {
+            const std::size_t x = numbers.empty() ? numbering.numberOf(o.containers[j - 1], guess) : numbers[j - 1];
+            guess = x - 1;
+            if (x < all.size()) open.closeContainersOf(x, rows, numbering, all);
         }
+        if (open.left() == 0) continue;
+        if (numbers.empty()) numberEach(o);
         std::size_t immediate = 0;
         for (std::size_t y : numbers) immediate += open.isOpen(y) ? 1 : 0;
         o.immediateContainers.reserve(o.immediateContainers.size() + immediate);
