@@ -109,7 +109,7 @@ NoteIndexTable buildNoteIndexTable(const std::vector<Occurrence*>& all) {
 // table on its address; records are never read through their addresses.
 class ContainerNumbering {
 public:
-    explicit ContainerNumbering(const std::vector<Occurrence*>& all) : all_(all) {
+    explicit ContainerNumbering(const std::vector<Occurrence*>& all) : all_(all), count_(all.size()) {
         growTable(all.size());
         for (std::size_t a = 0; a < all.size(); ++a) slotOf(all[a]) = {all[a], a};
     }
@@ -129,6 +129,15 @@ public:
         const std::size_t number = slot.number;
         if (2 * count_ > table_.size()) growTable(count_);
         return number;
+    }
+
+    // Appends the number of each entry of a list, in order.
+    void numberEach(const std::vector<Occurrence*>& list, std::vector<std::size_t>& numbers) {
+        std::size_t guess = 0;
+        for (const Occurrence* c : list) {
+            numbers.push_back(numberOf(c, guess));
+            guess = numbers.back() + 1;
+        }
     }
 
 private:
@@ -155,12 +164,11 @@ private:
         for (const Slot& slot : old) {
             if (slot.record != nullptr) slotOf(slot.record) = slot;
         }
-        if (count_ < all_.size()) count_ = all_.size();
     }
 
     const std::vector<Occurrence*>& all_;
     std::vector<Slot> table_;
-    std::size_t count_ = 0;
+    std::size_t count_;
     std::size_t nullNumber_ = 0;  // 1 + the number of a null entry, 0 before one is met
 };
 
@@ -183,11 +191,7 @@ public:
         for (std::size_t a = 0; a < all.size(); ++a) {
             begin_[a + 1] = begin_[a];
             numbers.clear();
-            std::size_t guess = 0;
-            for (const Occurrence* c : all[a]->containers) {
-                numbers.push_back(numbering.numberOf(c, guess));
-                guess = numbers.back() + 1;
-            }
+            numbering.numberEach(all[a]->containers, numbers);
             if (numbers.empty()) continue;
             const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
             if (*high >= numbering.held()) continue;
@@ -452,19 +456,12 @@ void computeImmediateContainers(PatternList& patterns) {
     const DenseRows rows(all, numbering);
     OpenContainers open(numbering.count());
     std::vector<std::size_t> numbers;
-    const auto numberEach = [&numbering, &numbers](const Occurrence& o) {
-        std::size_t guess = 0;
-        for (const Occurrence* c : o.containers) {
-            numbers.push_back(numbering.numberOf(c, guess));
-            guess = numbers.back() + 1;
-        }
-    };
     for (std::size_t a = 0; a < all.size(); ++a) {
         Occurrence& o = *all[a];
         if (o.containers.empty()) continue;
         // A dense row starts from its bits: its numbers are needed only if some stay open.
         numbers.clear();
-        if (!rows.has(a)) numberEach(o);
+        if (!rows.has(a)) numbering.numberEach(o.containers, numbers);
         open.start(a + 1, numbers, rows, a);
         // Last first: the later rows hold the shorter patterns, whose occurrences lie in most of
         // o's other containers and so close the most.
@@ -475,7 +472,7 @@ void computeImmediateContainers(PatternList& patterns) {
             if (x < all.size()) open.closeContainersOf(x, rows, numbering, all);
         }
         if (open.left() == 0) continue;
-        if (numbers.empty()) numberEach(o);
+        if (numbers.empty()) numbering.numberEach(o.containers, numbers);
         std::size_t immediate = 0;
         for (std::size_t y : numbers) immediate += open.isOpen(y) ? 1 : 0;
         o.immediateContainers.reserve(o.immediateContainers.size() + immediate);

@@ -95,21 +95,26 @@ Relations relationsOf(const PatternList& patterns) {
     return r;
 }
 
+// All four steps, by the fast or the literal method.
+void computeRelations(Piece& piece, bool literal) {
+    computeOccurrenceTimes(piece.notes, piece.patterns);
+    orderOccurrencesAndPatterns(piece.patterns);
+    if (literal) {
+        computeContainersLiteral(piece.patterns);
+        computeImmediateContainersLiteral(piece.patterns);
+    } else {
+        computeContainers(piece.patterns);
+        computeImmediateContainers(piece.patterns);
+    }
+}
+
 // Best of some runs of all four steps, each on a freshly generated piece; the relations found.
 double timeRelations(int patternCount, bool literal, int runs, Relations& found) {
     double best = 1e30;
     for (int run = 0; run < runs; ++run) {
         Piece piece = generatePiece(patternCount, 20, 42);
         const auto start = std::chrono::steady_clock::now();
-        computeOccurrenceTimes(piece.notes, piece.patterns);
-        orderOccurrencesAndPatterns(piece.patterns);
-        if (literal) {
-            computeContainersLiteral(piece.patterns);
-            computeImmediateContainersLiteral(piece.patterns);
-        } else {
-            computeContainers(piece.patterns);
-            computeImmediateContainers(piece.patterns);
-        }
+        computeRelations(piece, literal);
         best = std::min(best, secondsSince(start));
         found = relationsOf(piece.patterns);
     }
@@ -174,10 +179,9 @@ bool timeStepsOn(const char* name, const std::function<Piece()>& make) {
         const double immediate = secondsSince(start);
         std::printf("steps: %s, %zu occurrences\n", name, occurrences);
         std::printf("  times + orders: %.4f s\n", ordering);
-        std::printf("  containment: %.4f s (%zu container entries, %.0f MB as pointers)\n", containment,
-                    entriesOf(piece.patterns, &Occurrence::containers),
-                    static_cast<double>(entriesOf(piece.patterns, &Occurrence::containers) * sizeof(Occurrence*)) /
-                        (1024 * 1024));
+        const std::size_t entries = entriesOf(piece.patterns, &Occurrence::containers);
+        std::printf("  containment: %.4f s (%zu container entries, %.0f MB as pointers)\n", containment, entries,
+                    static_cast<double>(entries * sizeof(Occurrence*)) / (1024 * 1024));
         std::printf("  immediate containers: %.4f s (%zu entries), immediate/containment %.2f\n", immediate,
                     entriesOf(piece.patterns, &Occurrence::immediateContainers), immediate / containment);
         std::printf("  peak memory: %.0f MB (%.0f MB with the piece built, before the steps)\n", peakMegabytes(), before);
@@ -197,15 +201,7 @@ bool denseSameAsLiteral(const char* name, const std::function<Piece()>& make) {
     Relations found[2];
     for (int literal = 0; literal < 2; ++literal) {
         Piece piece = make();
-        computeOccurrenceTimes(piece.notes, piece.patterns);
-        orderOccurrencesAndPatterns(piece.patterns);
-        if (literal == 1) {
-            computeContainersLiteral(piece.patterns);
-            computeImmediateContainersLiteral(piece.patterns);
-        } else {
-            computeContainers(piece.patterns);
-            computeImmediateContainers(piece.patterns);
-        }
+        computeRelations(piece, literal == 1);
         found[literal] = relationsOf(piece.patterns);
     }
     const bool same = found[0] == found[1];
