@@ -33,6 +33,7 @@ void computeContainersLiteral(PatternList& patterns);
 void findImmediateContainers(const PatternList& patterns, Occurrence& o);
 void computeImmediateContainersLiteral(PatternList& patterns);
 
-// Same results as the literal versions, in the same order, without the all-pairs scans.
+// Same results as the literal versions, in the same order, without the all-pairs scans
+// (fastContainment.cpp, fastImmediateContainers.cpp).
 void computeContainers(PatternList& patterns);
 void computeImmediateContainers(PatternList& patterns);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -85,4 +86,78 @@ inline RecordPiece layeredPiece(int count) {
         return std::vector<OccurrenceNotes>(static_cast<std::size_t>(count), indices);
     };
     return pieceOf(50, {copies(run), copies(around), copies(aroundWithGap)});
+}
+
+// A piece over a four-note figure repeated `repetitions` times, with a sparse tune above it (one
+// note after every second repetition, in no pattern). One pattern per run length from
+// shortestRun to longestRun repetitions, with an occurrence at every whole-repetition shift that
+// fits: each occurrence lies in every longer run that covers it, and every note of the figure
+// lies in thousands of occurrences.
+inline RecordPiece repeatedFigurePiece(int repetitions, int shortestRun, int longestRun) {
+    std::vector<int> figureNote;  // the note index of each note of the figure, in order
+    int noteCount = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        for (int i = 0; i < 4; ++i) figureNote.push_back(noteCount++);
+        if (r % 2 == 1) ++noteCount;  // a tune note
+    }
+    std::vector<std::vector<OccurrenceNotes>> patterns;
+    for (int run = longestRun; run >= shortestRun; --run) {
+        std::vector<OccurrenceNotes> occurrences;
+        for (int shift = 0; shift + run <= repetitions; ++shift) {
+            OccurrenceNotes indices;
+            for (int i = 4 * shift; i < 4 * (shift + run); ++i) indices.push_back(figureNote[static_cast<std::size_t>(i)]);
+            occurrences.push_back(indices);
+        }
+        patterns.push_back(occurrences);
+    }
+    return pieceOf(noteCount, patterns);
+}
+
+// The nested occurrences above, each in a pattern of its own, each pattern with `loners`
+// one-note occurrences after the nested ones, on notes of their own: every occurrence lies in
+// every wider one, and the rows of containers are sparse among the occurrences.
+inline RecordPiece sparseChainPiece(int count, int loners) {
+    const int chainNotes = 2 * count + 40;
+    std::vector<std::vector<OccurrenceNotes>> patterns;
+    for (int k = 0; k < count; ++k) {
+        std::vector<OccurrenceNotes> occurrences{nestedNotes(count, k)};
+        for (int i = 0; i < loners; ++i) occurrences.push_back({chainNotes + k * loners + i});
+        patterns.push_back(occurrences);
+    }
+    return pieceOf(chainNotes + count * loners, patterns);
+}
+
+// noteCount notes and groups of four patterns of occurrencesPerPattern occurrences, each with
+// a few notes spread over most of the piece: an occurrence of the first pattern of a group takes
+// `notesEach` notes at random between 5 % and 95 % of the piece, and each further pattern of the
+// group adds one note before and one after, so it lies in the wider patterns of its group.
+inline RecordPiece wideSpanPiece(int noteCount, int groups, int occurrencesPerPattern, int notesEach, unsigned seed) {
+    std::uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 1;
+    const auto next = [&state](int below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(below));
+    };
+    const int low = noteCount / 20, high = noteCount - noteCount / 20;
+    std::vector<std::vector<OccurrenceNotes>> patterns;
+    for (int g = 0; g < groups; ++g) {
+        std::vector<OccurrenceNotes> base;
+        for (int k = 0; k < occurrencesPerPattern; ++k) {
+            OccurrenceNotes indices;
+            for (int i = 0; i < notesEach; ++i) indices.push_back(low + next(high - low));
+            base.push_back(indices);
+        }
+        for (int level = 0; level < 4; ++level) {
+            std::vector<OccurrenceNotes> occurrences;
+            for (const OccurrenceNotes& indices : base) {
+                OccurrenceNotes wider = indices;
+                for (int w = 1; w <= level; ++w) {
+                    wider.push_back(low - w);
+                    wider.push_back(high + w);
+                }
+                occurrences.push_back(wider);
+            }
+            patterns.push_back(occurrences);
+        }
+    }
+    return pieceOf(noteCount, patterns);
 }

@@ -220,6 +220,10 @@ NamedPieces stepPieces() {
         {"100 patterns x 100 occurrences, same notes", [] { return sameNotesPiece(100, 100); }},
         {"3,000 nested occurrences", [] { return nestedPiece(3000); }},
         {"3 layers of 1,000 occurrences", [] { return layeredPiece(1000); }},
+        {"repeated figure, 160 repetitions, runs of 10 to 99", [] { return repeatedFigurePiece(160, 10, 99); }},
+        {"sparse nested chain of 2,000, 16 one-note occurrences each", [] { return sparseChainPiece(2000, 16); }},
+        {"wide spans, 1,000,000 notes, 2,000 patterns x 5 occurrences of 20-26 notes",
+         [] { return wideSpanPiece(1000000, 500, 5, 20, 7); }},
     };
 }
 
@@ -241,6 +245,11 @@ int main(int argc, char** argv) {
     ok = denseSameAsLiteral("12 patterns x 12 occurrences, same notes", [] { return sameNotesPiece(12, 12); }) && ok;
     ok = denseSameAsLiteral("120 nested occurrences", [] { return nestedPiece(120); }) && ok;
     ok = denseSameAsLiteral("3 layers of 40 occurrences", [] { return layeredPiece(40); }) && ok;
+    ok = denseSameAsLiteral("repeated figure, 60 repetitions, runs of 5 to 40",
+                            [] { return repeatedFigurePiece(60, 5, 40); }) && ok;
+    ok = denseSameAsLiteral("sparse nested chain of 150", [] { return sparseChainPiece(150, 16); }) && ok;
+    ok = denseSameAsLiteral("wide spans, 100,000 notes, 400 occurrences",
+                            [] { return wideSpanPiece(100000, 20, 5, 20, 7); }) && ok;
     for (const auto& [name, make] : stepPieces()) ok = timeStepsOn(name, make) && ok;
     return ok ? 0 : 1;
 }

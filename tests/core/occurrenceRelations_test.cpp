@@ -400,13 +400,15 @@ std::vector<std::size_t> placesOf(const PatternList& patterns, const List& list)
 
 // A small random piece rich in the awkward cases: equal times, copies of an occurrence in other
 // patterns, repeated indices, shared pattern numbers, empty occurrences, near-95 % overlaps,
-// NaN times.
+// NaN times. With manyRepeats, a third of the notes are listed twice and some occurrences list
+// another's first note over and over, then its last: they hold two of its notes, yet share
+// enough equal-index pairs to contain it.
 struct Piece {
     std::vector<Note> notes;
     PatternList patterns;
 };
 
-Piece generatePiece(unsigned seed) {
+Piece generatePiece(unsigned seed, bool manyRepeats = false) {
     std::mt19937 rng(seed);
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Piece piece;
@@ -433,6 +435,13 @@ Piece generatePiece(unsigned seed) {
             } else if (kind == 3 && !made.empty()) {
                 indices = made[static_cast<std::size_t>(pick(static_cast<int>(made.size())))];
                 if (indices.size() > 2) indices.erase(indices.begin() + 1 + pick(static_cast<int>(indices.size()) - 2));
+            } else if (kind == 5 && manyRepeats && !made.empty()) {
+                std::vector<int> copied = made[static_cast<std::size_t>(pick(static_cast<int>(made.size())))];
+                std::sort(copied.begin(), copied.end());
+                if (!copied.empty()) {
+                    indices.assign(copied.size() - 1, copied.front());
+                    indices.push_back(copied.back());
+                }
             } else if (kind == 4 && !made.empty()) {
                 indices = made[static_cast<std::size_t>(pick(static_cast<int>(made.size())))];
                 for (int extra = pick(3); extra >= 0; --extra) indices.push_back(pick(noteCount));
@@ -441,7 +450,7 @@ Piece generatePiece(unsigned seed) {
                 const int first = pick(noteCount);
                 for (int i = first; i < std::min(noteCount, first + length); ++i) {
                     if (pick(12) != 0) indices.push_back(i);
-                    if (pick(15) == 0) indices.push_back(i);
+                    if (pick(manyRepeats ? 3 : 15) == 0) indices.push_back(i);
                 }
             }
             std::shuffle(indices.begin(), indices.end(), rng);
@@ -468,8 +477,9 @@ void changeIndices(const std::vector<Occurrence*>& all, IndexChange change, unsi
 TEST(FastRelations, SameAsLiteralOnGeneratedPieces) {
     std::size_t containments = 0;
     std::size_t immediates = 0;
-    for (unsigned seed = 1; seed <= 600; ++seed) {
-        Piece piece = generatePiece(seed);
+    std::size_t containedThroughRepeats = 0;  // by a container with too few distinct notes
+    for (unsigned seed = 1; seed <= 900; ++seed) {
+        Piece piece = generatePiece(seed, seed > 600);
         computeOccurrenceTimes(piece.notes, piece.patterns);
         orderOccurrencesAndPatterns(piece.patterns);
         std::vector<Occurrence*> all;
@@ -483,6 +493,13 @@ TEST(FastRelations, SameAsLiteralOnGeneratedPieces) {
         for (std::size_t i = 0; i < all.size(); ++i) {
             ASSERT_EQ(fast[i], all[i]->containers) << "seed " << seed << " occurrence " << i;
             containments += fast[i].size();
+            for (const Occurrence* c : fast[i]) {
+                std::vector<int> distinct = c->noteIndices;
+                std::sort(distinct.begin(), distinct.end());
+                distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+                if (static_cast<double>(distinct.size()) < 0.95 * static_cast<double>(all[i]->noteIndices.size()))
+                    ++containedThroughRepeats;
+            }
         }
 
         computeImmediateContainers(piece.patterns);
@@ -497,6 +514,7 @@ TEST(FastRelations, SameAsLiteralOnGeneratedPieces) {
     // The generated pieces must really exercise containment.
     EXPECT_GT(containments, 1000u);
     EXPECT_GT(immediates, 300u);
+    EXPECT_GT(containedThroughRepeats, 100u);
 }
 
 // Containers lists made up by hand, with records that no pattern holds, null entries and
@@ -547,8 +565,23 @@ TEST(FastRelations, AppendsToExistingLists) {
     EXPECT_EQ(a->containers, (List{a, b}));
 }
 
-// Pieces where most occurrences contain most others: the fast steps agree with the literal ones,
-// and find what each shape is built to give.
+// A run of 20 notes; the same run with one note listed three times; its first note listed 18
+// times and its last once; and an occurrence of the first and last notes only, all over the same
+// time. The run and the second contain each other (22 equal pairs each way). The third holds 2
+// of the run's notes yet contains it (19 pairs of 20); it lies in the other three. The last lies
+// in the first three. Immediate: the run's is the third, the second's the run, the third's the
+// last.
+RecordPiece repeatedNotesPiece() {
+    OccurrenceNotes run, runWithRepeats, firstOverAndOver(18, 0);
+    for (int i = 0; i < 20; ++i) run.push_back(i);
+    runWithRepeats = run;
+    runWithRepeats.insert(runWithRepeats.end(), {5, 5});
+    firstOverAndOver.push_back(19);
+    return pieceOf(20, {{run}, {runWithRepeats}, {firstOverAndOver}, {{0, 19}}});
+}
+
+// Pieces where most occurrences contain most others, or built to defeat a shortcut: the fast
+// steps agree with the literal ones, and find what each shape is built to give.
 TEST(FastRelations, SameAsLiteralOnDensePieces) {
     // The nested occurrences, each level once in a pattern of its own and twice in another: a
     // level's copies contain one another across the two patterns, which closes every wider level.
@@ -573,6 +606,14 @@ TEST(FastRelations, SameAsLiteralOnDensePieces) {
         {"3 layers of 25 occurrences", [] { return layeredPiece(25); }, 3 * 25 * 25, 3 * 25 * 25},
         {"40 nested levels with copies", [&nestedWithCopies] { return nestedWithCopies(40); }, 3 * 40 * 39 * 3 / 2 + 4 * 40,
          4 * 40},
+        // Every run lies in the longer runs that cover it; only those one repetition longer are
+        // immediate.
+        {"repeated figure, 30 repetitions, runs of 3 to 20", [] { return repeatedFigurePiece(30, 3, 20); }, 17034, 646},
+        {"sparse nested chain of 60", [] { return sparseChainPiece(60, 16); }, 60 * 59 / 2, 59},
+        // 20 groups of 5 x 4 levels; keys that far apart are held in their own list.
+        {"wide spans, 35,000 notes", [] { return wideSpanPiece(35000, 20, 5, 20, 3); }, 20 * 5 * 6, 20 * 5 * 3},
+        {"wide spans, 200,000 notes", [] { return wideSpanPiece(200000, 20, 5, 20, 4); }, 20 * 5 * 6, 20 * 5 * 3},
+        {"a note listed over and over", [] { return repeatedNotesPiece(); }, 9, 3},
     };
     for (const Case& c : cases) {
         PatternList found[2];
