@@ -77,10 +77,100 @@ struct HolderLists {
     }
 };
 
-// Every occurrence's note indices as keys, ascending, repeats kept; which occurrences list a key
-// twice; bit sets of the occurrences whose keys lie close together; and the holders of each key,
-// apart for the occurrences that repeat a key. Memory follows the number of note entries: a bit
-// set is made only where it takes at most a quarter of the room of the keys it holds.
+// One distinct key of an occurrence: how many occurrences of class 0 hold it, and how many
+// times the occurrence lists it. Ordered rarest first.
+struct KeyOfA {
+    std::size_t holders;
+    int key;
+    std::size_t listed;
+    bool operator<(const KeyOfA& other) const {
+        return holders != other.holders ? holders < other.holders : key < other.key;
+    }
+};
+
+// A set of places as one bit per place, cleared as it is read.
+class PlaceMarks {
+public:
+    explicit PlaceMarks(std::size_t places) : words_((places + wordBits - 1) / wordBits, 0) {}
+
+    std::size_t wordCount() const { return words_.size(); }
+    void mark(std::uint32_t place) { words_[place / wordBits] |= Word{1} << (place % wordBits); }
+    void markAll(const Word* words) {
+        for (std::size_t w = 0; w < words_.size(); ++w) words_[w] |= words[w];
+    }
+    // Calls take(place) for every marked place, ascending, and clears the marks.
+    template <typename Take>
+    void takeAll(const Take& take) {
+        for (std::size_t w = 0; w < words_.size(); ++w) {
+            for (Word bits = words_[w]; bits != 0; bits &= bits - 1)
+                take(static_cast<std::uint32_t>(w * wordBits + static_cast<std::size_t>(__builtin_ctzll(bits))));
+            words_[w] = 0;
+        }
+    }
+
+private:
+    std::vector<Word> words_;
+};
+
+// The holders of the keys that many occurrences list (at least one in 32), also as one bit per
+// place: a set costs no more than the list it repeats, and joining several such keys' holders
+// is then a word-wise or.
+class CrowdedKeys {
+public:
+    CrowdedKeys(const HolderLists& lists, std::size_t keyCount, std::size_t places)
+        : wordsEach_((places + wordBits - 1) / wordBits) {
+        const auto add = [&](int key) {
+            const auto [first, last] = lists.holdersOf(key);
+            if (static_cast<std::size_t>(last - first) * 32 < places) return;
+            keys_.push_back(key);
+            words_.resize(words_.size() + wordsEach_, 0);
+            Word* bits = words_.data() + words_.size() - wordsEach_;
+            for (const std::uint32_t* h = first; h != last; ++h) bits[*h / wordBits] |= Word{1} << (*h % wordBits);
+        };
+        if (lists.empty()) return;
+        if (!lists.keys.empty()) {
+            for (int key : lists.keys) add(key);
+        } else {
+            for (std::size_t k = 0; k < keyCount; ++k) add(static_cast<int>(k));
+        }
+    }
+
+    // The key's holders as bits, or null when the key is not crowded.
+    const Word* bitsOf(int key) const {
+        const auto found = std::lower_bound(keys_.begin(), keys_.end(), key);
+        if (found == keys_.end() || *found != key) return nullptr;
+        return words_.data() + static_cast<std::size_t>(found - keys_.begin()) * wordsEach_;
+    }
+
+private:
+    std::size_t wordsEach_;
+    std::vector<int> keys_;  // ascending
+    std::vector<Word> words_;
+};
+
+// The occurrences are classed by their surplus, the note entries they list beyond their
+// distinct notes: class 0 repeats no note, class c > 0 has a surplus from 2^(c-1) to 2^c - 1.
+std::size_t surplusClass(std::size_t surplus) {
+    std::size_t c = 0;
+    while (surplus != 0) {
+        surplus >>= 1;
+        ++c;
+    }
+    return c;
+}
+
+// The holders of each key within one class, and what bounds the extra pairs a member can give:
+// the class's largest surplus and the most times a member lists one note.
+struct HolderClass {
+    HolderLists lists;
+    CrowdedKeys crowded;
+    std::size_t surplusBound = 0, mostRepeats = 1;
+};
+
+// Every occurrence's note indices as keys, ascending, repeats kept; bit sets of the occurrences
+// that repeat no key and whose keys lie close together; and the holders of each key, class by
+// class. Memory follows the number of note entries: a bit set is made only where it takes at most
+// a quarter of the room of the keys it holds.
 class NoteTable {
 public:
     explicit NoteTable(const std::vector<Occurrence*>& all) {
@@ -89,36 +179,57 @@ public:
         for (std::size_t a = 0; a < n; ++a) keysBegin_[a + 1] = keysBegin_[a] + all[a]->noteIndices.size();
         keys_.reserve(keysBegin_.back());
         for (const Occurrence* o : all) keys_.insert(keys_.end(), o->noteIndices.begin(), o->noteIndices.end());
-        const std::size_t keyCount = replaceValuesByKeys(keys_);
-        repeats_.assign(n, 0);
+        keyCount_ = replaceValuesByKeys(keys_);
+        classOf_.assign(n, 0);
         bitsBegin_.assign(n + 1, 0);
+        std::vector<std::size_t> mostRepeats(1, 1);
         for (std::size_t a = 0; a < n; ++a) {
             int* first = keys_.data() + keysBegin_[a];
             int* last = keys_.data() + keysBegin_[a + 1];
             if (!std::is_sorted(first, last)) std::sort(first, last);
-            repeats_[a] = std::adjacent_find(first, last) != last ? 1 : 0;
-            addBits(a, first, last);
+            std::size_t distinct = 0, most = 0;
+            eachKeyOnce(a, [&distinct, &most](int, std::size_t times) {
+                ++distinct;
+                most = std::max(most, times);
+            });
+            const std::size_t c = surplusClass(count(a) - distinct);
+            classOf_[a] = static_cast<std::uint8_t>(c);
+            if (mostRepeats.size() <= c) mostRepeats.resize(c + 1, 1);
+            mostRepeats[c] = std::max(mostRepeats[c], most);
+            addBits(a, most);
         }
         words_.shrink_to_fit();
-        plain_ = holderLists(keyCount, false);
-        repeating_ = holderLists(keyCount, true);
-        keyCount_ = keyCount;
+        for (std::size_t c = 0; c < mostRepeats.size(); ++c) {
+            HolderLists lists = holderLists(c);
+            CrowdedKeys crowded(lists, keyCount_, n);
+            const std::size_t bound = c == 0 ? 0 : c >= 64 ? SIZE_MAX : (std::size_t{1} << c) - 1;
+            classes_.push_back({std::move(lists), std::move(crowded), bound, mostRepeats[c]});
+        }
     }
 
-    std::size_t keyCount() const { return keyCount_; }
     std::size_t count(std::size_t a) const { return keysBegin_[a + 1] - keysBegin_[a]; }
     const int* keys(std::size_t a) const { return keys_.data() + keysBegin_[a]; }
     const int* keysEnd(std::size_t a) const { return keys_.data() + keysBegin_[a + 1]; }
-    bool repeats(std::size_t a) const { return repeats_[a] != 0; }
-    const HolderLists& plainHolders() const { return plain_; }
-    const HolderLists& repeatingHolders() const { return repeating_; }
+    bool repeats(std::size_t a) const { return classOf_[a] != 0; }
+    const std::vector<HolderClass>& classes() const { return classes_; }
+
+    // Calls take(key, times listed) for each key of a once, ascending.
+    template <typename Take>
+    void eachKeyOnce(std::size_t a, const Take& take) const {
+        for (const int* k = keys(a); k != keysEnd(a);) {
+            const int* next = k + 1;
+            while (next != keysEnd(a) && *next == *k) ++next;
+            take(*k, static_cast<std::size_t>(next - k));
+            k = next;
+        }
+    }
 
     // The number of equal-index pairs of a and b; for a b that repeats no key, any number below
     // a's count minus allowedMisses once b is known to miss more than allowedMisses of a's
     // entries.
     std::int64_t sharedPairs(std::size_t a, std::size_t b, std::size_t allowedMisses) const {
+        if (hasBits(a) && hasBits(b)) return sharedBits(a, b);
         if (!repeats(b) && hasBits(b)) {
-            if (!repeats(a) && hasBits(a)) return sharedBits(a, b);
             std::size_t missing = 0;
             for (const int* k = keys(a); k != keysEnd(a); ++k) {
                 if (!bitIsSet(b, *k) && ++missing > allowedMisses) return 0;
@@ -150,61 +261,79 @@ public:
 private:
     bool hasBits(std::size_t a) const { return bitsBegin_[a + 1] != bitsBegin_[a]; }
     std::size_t firstWord(std::size_t a) const { return static_cast<std::size_t>(*keys(a)) / wordBits; }
+    std::size_t spanWords(std::size_t a) const {
+        return static_cast<std::size_t>(keysEnd(a)[-1]) / wordBits + 1 - firstWord(a);
+    }
+    const Word* layer(std::size_t a, std::size_t j) const { return words_.data() + bitsBegin_[a] + j * spanWords(a); }
 
+    // Whether a (with a bit set) lists the key.
     bool bitIsSet(std::size_t a, int key) const {
         const std::size_t w = static_cast<std::size_t>(key) / wordBits, first = firstWord(a);
-        return w >= first && w - first < bitsBegin_[a + 1] - bitsBegin_[a] &&
-               ((words_[bitsBegin_[a] + w - first] >> (static_cast<std::size_t>(key) % wordBits)) & 1U) != 0;
+        return w >= first && w - first < spanWords(a) &&
+               ((layer(a, 0)[w - first] >> (static_cast<std::size_t>(key) % wordBits)) & 1U) != 0;
     }
 
+    // Layer i of a set holds the keys listed more than i times, so the equal pairs are the sum,
+    // over every layer of a and every layer of b, of the keys the two layers share.
     std::int64_t sharedBits(std::size_t a, std::size_t b) const {
-        const std::size_t fa = firstWord(a), fb = firstWord(b);
-        const std::size_t from = std::max(fa, fb);
-        const std::size_t to = std::min(fa + bitsBegin_[a + 1] - bitsBegin_[a], fb + bitsBegin_[b + 1] - bitsBegin_[b]);
+        const std::size_t fa = firstWord(a), fb = firstWord(b), sa = spanWords(a), sb = spanWords(b);
+        const std::size_t from = std::max(fa, fb), to = std::min(fa + sa, fb + sb);
+        const std::size_t layersA = (bitsBegin_[a + 1] - bitsBegin_[a]) / sa;
+        const std::size_t layersB = (bitsBegin_[b + 1] - bitsBegin_[b]) / sb;
         std::int64_t shared = 0;
-        for (std::size_t w = from; w < to; ++w)
-            shared += __builtin_popcountll(words_[bitsBegin_[a] + w - fa] & words_[bitsBegin_[b] + w - fb]);
+        for (std::size_t i = 0; i < layersA; ++i) {
+            const Word* x = layer(a, i);
+            for (std::size_t j = 0; j < layersB; ++j) {
+                const Word* y = layer(b, j);
+                std::int64_t inBoth = 0;
+                for (std::size_t w = from; w < to; ++w) inBoth += bitCount(x[w - fa] & y[w - fb]);
+                if (inBoth == 0) break;  // the next layers of b lie within this one
+                shared += inBoth;
+            }
+        }
         return shared;
     }
 
-    void addBits(std::size_t a, const int* first, const int* last) {
+    // Set bits of a word, without a library call on machines built without a popcount instruction.
+    static std::int64_t bitCount(Word w) {
+        w -= (w >> 1) & 0x5555555555555555ULL;
+        w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
+        w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<std::int64_t>((w * 0x0101010101010101ULL) >> 56);
+    }
+
+    // Bits for a's keys over their own span of words, one layer per time the most listed key is
+    // listed, when all layers take at most a quarter of the room of a's keys.
+    void addBits(std::size_t a, std::size_t layers) {
         bitsBegin_[a + 1] = bitsBegin_[a];
-        if (first == last || repeats(a)) return;
-        const std::size_t low = static_cast<std::size_t>(*first) / wordBits;
-        const std::size_t span = static_cast<std::size_t>(last[-1]) / wordBits + 1 - low;
-        if (span * wordBits > 16 * static_cast<std::size_t>(last - first)) return;
-        words_.resize(bitsBegin_[a] + span, 0);
-        for (const int* k = first; k != last; ++k) {
-            const auto key = static_cast<std::size_t>(*k);
-            words_[bitsBegin_[a] + key / wordBits - low] |= Word{1} << (key % wordBits);
-        }
+        if (count(a) == 0) return;
+        const std::size_t span = spanWords(a), low = firstWord(a);
+        if (layers * span * wordBits > 16 * count(a)) return;
+        words_.resize(bitsBegin_[a] + layers * span, 0);
+        eachKeyOnce(a, [&](int key, std::size_t listed) {
+            const auto k = static_cast<std::size_t>(key);
+            for (std::size_t j = 0; j < listed; ++j)
+                words_[bitsBegin_[a] + j * span + k / wordBits - low] |= Word{1} << (k % wordBits);
+        });
         bitsBegin_[a + 1] = words_.size();
     }
 
-    // Calls take(key) for each key of a once, ascending.
-    template <typename Take>
-    void eachKeyOnce(std::size_t a, const Take& take) const {
-        for (const int* k = keys(a); k != keysEnd(a); ++k) {
-            if (k == keys(a) || k[-1] != *k) take(*k);
-        }
-    }
-
-    // The holders of every key among the occurrences that do (or do not) repeat a key.
-    HolderLists holderLists(std::size_t keyCount, bool repeating) const {
+    // The holders of every key among the occurrences of one class.
+    HolderLists holderLists(std::size_t c) const {
         HolderLists lists;
-        const std::size_t n = repeats_.size();
+        const std::size_t n = classOf_.size();
+        const auto eachMember = [this, n, c](const auto& take) {
+            for (std::size_t a = 0; a < n; ++a) {
+                if (classOf_[a] == c) eachKeyOnce(a, [&take, a](int key, std::size_t) { take(key, a); });
+            }
+        };
         std::size_t entries = 0;
-        for (std::size_t a = 0; a < n; ++a) {
-            if (repeats(a) == repeating) eachKeyOnce(a, [&entries](int) { ++entries; });
-        }
+        eachMember([&entries](int, std::size_t) { ++entries; });
         if (entries == 0) return lists;
-        if (keyCount > 2 * entries + 1024) {
+        if (keyCount_ > 2 * entries + 1024) {
             std::vector<std::pair<int, std::uint32_t>> pairs;
             pairs.reserve(entries);
-            for (std::size_t a = 0; a < n; ++a) {
-                if (repeats(a) == repeating)
-                    eachKeyOnce(a, [&pairs, a](int k) { pairs.emplace_back(k, static_cast<std::uint32_t>(a)); });
-            }
+            eachMember([&pairs](int key, std::size_t a) { pairs.emplace_back(key, static_cast<std::uint32_t>(a)); });
             std::sort(pairs.begin(), pairs.end());
             lists.places.reserve(entries);
             for (const auto& [key, place] : pairs) {
@@ -219,30 +348,24 @@ private:
         }
         // Counting sort by key, filled in ascending place; begin[k + 1] runs from the start of
         // key k to its end, which leaves begin[k] at the start of key k.
-        lists.begin.assign(keyCount + 2, 0);
-        for (std::size_t a = 0; a < n; ++a) {
-            if (repeats(a) == repeating)
-                eachKeyOnce(a, [&lists](int k) { ++lists.begin[static_cast<std::size_t>(k) + 2]; });
-        }
-        for (std::size_t k = 0; k < keyCount; ++k) lists.begin[k + 2] += lists.begin[k + 1];
+        lists.begin.assign(keyCount_ + 2, 0);
+        eachMember([&lists](int key, std::size_t) { ++lists.begin[static_cast<std::size_t>(key) + 2]; });
+        for (std::size_t k = 0; k < keyCount_; ++k) lists.begin[k + 2] += lists.begin[k + 1];
         lists.places.resize(entries);
-        for (std::size_t a = 0; a < n; ++a) {
-            if (repeats(a) != repeating) continue;
-            eachKeyOnce(a, [&lists, a](int k) {
-                lists.places[lists.begin[static_cast<std::size_t>(k) + 1]++] = static_cast<std::uint32_t>(a);
-            });
-        }
+        eachMember([&lists](int key, std::size_t a) {
+            lists.places[lists.begin[static_cast<std::size_t>(key) + 1]++] = static_cast<std::uint32_t>(a);
+        });
         lists.begin.pop_back();
         return lists;
     }
 
     std::vector<std::size_t> keysBegin_;  // per place, into keys_ (size N + 1)
     std::vector<int> keys_;
-    std::vector<std::uint8_t> repeats_;   // per place
+    std::size_t keyCount_ = 0;
+    std::vector<std::uint8_t> classOf_;   // per place
     std::vector<std::size_t> bitsBegin_;  // per place, into words_ (size N + 1)
     std::vector<Word> words_;             // a set's first word holds its smallest key
-    HolderLists plain_, repeating_;
-    std::size_t keyCount_ = 0;
+    std::vector<HolderClass> classes_;
 };
 
 // The fewest equal-index pairs that make `count` note entries 95 % shared.
@@ -253,59 +376,19 @@ std::size_t fewestSharedFor(std::size_t count) {
     return shared;
 }
 
-// A set of places as one bit per place, cleared as it is read.
-class PlaceMarks {
-public:
-    explicit PlaceMarks(std::size_t places) : words_((places + wordBits - 1) / wordBits, 0) {}
-
-    std::size_t wordCount() const { return words_.size(); }
-    void mark(std::uint32_t place) { words_[place / wordBits] |= Word{1} << (place % wordBits); }
-    void markAll(const Word* words) {
-        for (std::size_t w = 0; w < words_.size(); ++w) words_[w] |= words[w];
-    }
-    // Calls take(place) for every marked place, ascending, and clears the marks.
-    template <typename Take>
-    void takeAll(const Take& take) {
-        for (std::size_t w = 0; w < words_.size(); ++w) {
-            for (Word bits = words_[w]; bits != 0; bits &= bits - 1)
-                take(static_cast<std::uint32_t>(w * wordBits + static_cast<std::size_t>(__builtin_ctzll(bits))));
-            words_[w] = 0;
-        }
-    }
-
-private:
-    std::vector<Word> words_;
-};
-
-// The holders of the keys that many occurrences list (at least one in 32), also as one bit per
-// place: a set costs no more than the list it repeats, and joining
-// several such keys' holders is then a word-wise or.
-class CrowdedKeys {
-public:
-    CrowdedKeys(const HolderLists& plain, std::size_t keyCount, std::size_t places)
-        : wordsEach_((places + wordBits - 1) / wordBits) {
-        for (std::size_t k = 0; k < keyCount; ++k) {
-            const int key = static_cast<int>(k);
-            if (plain.countOf(key) * 32 < places) continue;
-            keys_.push_back(key);
-            words_.resize(words_.size() + wordsEach_, 0);
-            Word* bits = words_.data() + words_.size() - wordsEach_;
-            for (auto [h, end] = plain.holdersOf(key); h != end; ++h) bits[*h / wordBits] |= Word{1} << (*h % wordBits);
-        }
-    }
-
-    // The key's holders as bits, or null when the key is not crowded.
-    const Word* bitsOf(int key) const {
-        const auto found = std::lower_bound(keys_.begin(), keys_.end(), key);
-        if (found == keys_.end() || *found != key) return nullptr;
-        return words_.data() + static_cast<std::size_t>(found - keys_.begin()) * wordsEach_;
-    }
-
-private:
-    std::size_t wordsEach_;
-    std::vector<int> keys_;  // ascending
-    std::vector<Word> words_;
-};
+// The weight (in a's entries) of a set of a's keys that every container of the class must touch,
+// a having `count` entries, none listed more than `mostInA` times, and needing minShared pairs.
+// A member b that holds none of a set P of a's keys of weight w shares at most
+// (count - w) + mostInA * surplus(b) pairs, and at most mostRepeats(b) * (count - w).
+std::size_t weightToTouch(const HolderClass& c, std::size_t count, std::size_t mostInA, std::size_t minShared) {
+    const std::size_t allowedMisses = count - minShared;
+    std::size_t bySurplus = count;  // when the surplus can make up any shortfall
+    if (c.surplusBound == 0) bySurplus = allowedMisses + 1;
+    else if (mostInA <= minShared / c.surplusBound)
+        bySurplus = std::min(count, allowedMisses + mostInA * c.surplusBound + 1);
+    const std::size_t byRepeats = count - (minShared + c.mostRepeats - 1) / c.mostRepeats + 1;
+    return std::min(bySurplus, byRepeats);
+}
 
 // Puts found places in ascending order: by a sort when they are few, by a bit per place when
 // they are many.
@@ -320,105 +403,115 @@ void sortPlaces(std::vector<std::uint32_t>& found, PlaceMarks& marks) {
     marks.takeAll([&found](std::uint32_t b) { found.push_back(b); });
 }
 
-// The candidate containers of one occurrence after another: every holder of the keys it is given
-// and every occurrence that repeats a key and holds any of the occurrence's keys, each once.
-// They are gathered as a list with a stamp per place, or, when crowded keys make that cost
-// more than a pass over every place, as a bit per place.
+// The candidate containers of one occurrence after another: in each class, every holder of the
+// keys it is given, each once. They are gathered as a list with a stamp per place, or, when
+// crowded keys make that cost more than a pass over every place, as a bit per place.
 class CandidateFinder {
 public:
-    CandidateFinder(const NoteTable& table, std::size_t keyCount, std::size_t places)
-        : table_(table), crowded_(table.plainHolders(), keyCount, places), seenFor_(places, 0), marks_(places) {}
+    CandidateFinder(const NoteTable& table, std::size_t places) : table_(table), seenFor_(places, 0), marks_(places) {}
 
     PlaceMarks& marks() { return marks_; }
 
-    // `prefix` holds (holder count, key) pairs; `allKeys` every key of a once. Calls
-    // take(place) for each candidate, in ascending place when gathered as bits.
+    // keys: rarest first as far as any class takes them; takes[c]: how many of them class c must
+    // be searched for. Calls take(place) for each candidate, in
+    // ascending place when gathered as bits.
     template <typename Take>
-    void gather(std::size_t a, const std::pair<std::size_t, int>* prefix, std::size_t prefixSize,
-                const std::vector<std::pair<std::size_t, int>>& allKeys, const Take& take) {
-        const HolderLists& plain = table_.plainHolders();
-        const HolderLists& repeating = table_.repeatingHolders();
+    void gather(std::size_t a, const std::vector<KeyOfA>& keys,
+                const std::vector<std::size_t>& takes, const Take& take) {
+        const std::vector<HolderClass>& classes = table_.classes();
         std::size_t asList = 0, asBits = marks_.wordCount();
-        for (std::size_t i = 0; i < prefixSize; ++i) {
-            asList += prefix[i].first;
-            asBits += crowded_.bitsOf(prefix[i].second) != nullptr ? marks_.wordCount() : prefix[i].first;
+        for (std::size_t c = 0; c < classes.size(); ++c) {
+            for (std::size_t i = 0; i < takes[c]; ++i) {
+                const std::size_t holders = classes[c].lists.countOf(keys[i].key);
+                asList += holders;
+                asBits += classes[c].crowded.bitsOf(keys[i].key) != nullptr ? marks_.wordCount() : holders;
+            }
         }
         if (asBits < asList) {
-            for (std::size_t i = 0; i < prefixSize; ++i) {
-                if (const Word* bits = crowded_.bitsOf(prefix[i].second)) {
-                    marks_.markAll(bits);
-                } else {
-                    for (auto [h, end] = plain.holdersOf(prefix[i].second); h != end; ++h) marks_.mark(*h);
-                }
-            }
-            if (!repeating.empty()) {
-                for (const auto& key : allKeys) {
-                    for (auto [h, end] = repeating.holdersOf(key.second); h != end; ++h) marks_.mark(*h);
+            for (std::size_t c = 0; c < classes.size(); ++c) {
+                for (std::size_t i = 0; i < takes[c]; ++i) {
+                    if (const Word* bits = classes[c].crowded.bitsOf(keys[i].key)) {
+                        marks_.markAll(bits);
+                        continue;
+                    }
+                    for (auto [h, end] = classes[c].lists.holdersOf(keys[i].key); h != end; ++h) marks_.mark(*h);
                 }
             }
             marks_.takeAll(take);
             return;
         }
         const auto stamp = static_cast<std::uint32_t>(a + 1);
-        const auto once = [&](std::uint32_t b) {
-            if (seenFor_[b] == stamp) return;
-            seenFor_[b] = stamp;
-            take(b);
-        };
-        for (std::size_t i = 0; i < prefixSize; ++i) {
-            for (auto [h, end] = plain.holdersOf(prefix[i].second); h != end; ++h) once(*h);
-        }
-        if (!repeating.empty()) {
-            for (const auto& key : allKeys) {
-                for (auto [h, end] = repeating.holdersOf(key.second); h != end; ++h) once(*h);
+        for (std::size_t c = 0; c < classes.size(); ++c) {
+            for (std::size_t i = 0; i < takes[c]; ++i) {
+                for (auto [h, end] = classes[c].lists.holdersOf(keys[i].key); h != end; ++h) {
+                    if (seenFor_[*h] == stamp) continue;
+                    seenFor_[*h] = stamp;
+                    take(*h);
+                }
             }
         }
     }
 
 private:
     const NoteTable& table_;
-    const CrowdedKeys crowded_;
     std::vector<std::uint32_t> seenFor_;  // 1 + the place of the last occurrence that met it
     PlaceMarks marks_;
 };
 
 }  // namespace
 
-// Each occurrence a looks only at its candidates: the holders of its rarest notes, which every
-// container that repeats no note must include, and every holder of any of its notes that repeats
-// a note. Cost: the lengths of those holder lists (or a pass over a bit per occurrence, when
-// shorter), then one exact count per candidate that passes the pattern, times and size tests.
+// Each occurrence a looks only at its candidates: in each class, the holders of as many of its
+// rarest notes as every container in that class must touch. Cost: the lengths of those holder
+// lists (or a pass over a bit per occurrence, when shorter), then one exact count per candidate
+// that passes the pattern, times and size tests.
 void computeContainers(PatternList& patterns) {
     const std::vector<Occurrence*> all = allOccurrencesInOrder(patterns);
     const NoteTable table(all);
-    CandidateFinder finder(table, table.keyCount(), all.size());
+    CandidateFinder finder(table, all.size());
     std::vector<TimesAndId> times(all.size());
     for (std::size_t a = 0; a < all.size(); ++a) times[a] = timesAndIdOf(*all[a]);
-    std::vector<std::pair<std::size_t, int>> keys;  // holder count, key
+    const std::vector<HolderClass>& classes = table.classes();
+    std::vector<KeyOfA> keys;
+    std::vector<std::size_t> weights(classes.size()), takes(classes.size());
     std::vector<std::uint32_t> candidates, found;
-    const HolderLists& plain = table.plainHolders();
     for (std::size_t a = 0; a < all.size(); ++a) {
         const std::size_t count = table.count(a);
         if (count == 0) continue;
         const std::size_t minShared = fewestSharedFor(count);
-        const std::size_t allowedMisses = count - minShared;
         keys.clear();
-        for (const int* k = table.keys(a); k != table.keysEnd(a); ++k) {
-            if (k == table.keys(a) || k[-1] != *k) keys.emplace_back(plain.countOf(*k), *k);
+        std::size_t mostInA = 0;
+        table.eachKeyOnce(a, [&](int key, std::size_t listed) {
+            keys.push_back({classes[0].lists.countOf(key), key, listed});
+            mostInA = std::max(mostInA, listed);
+        });
+        std::size_t mostWeight = 0;
+        for (std::size_t c = 0; c < classes.size(); ++c) {
+            weights[c] = classes[c].lists.empty() ? 0 : weightToTouch(classes[c], count, mostInA, minShared);
+            mostWeight = std::max(mostWeight, weights[c]);
         }
-        // Any allowedMisses + 1 keys will do: the rarest cost the least.
-        const std::size_t take = std::min(allowedMisses + 1, keys.size());
-        if (take < keys.size()) std::nth_element(keys.begin(), keys.begin() + (take - 1), keys.end());
+        // Any keys of that weight will do: the rarest cost the least. Any w keys weigh at least w.
+        const std::size_t needed = std::min(mostWeight, keys.size());
+        if (needed > 0 && needed < keys.size())
+            std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(needed - 1), keys.end());
+        const bool weighed = classes.size() > 1 || mostInA > 1;
+        if (weighed) std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(needed));
+        for (std::size_t c = 0; c < classes.size(); ++c) {
+            takes[c] = std::min(weights[c], keys.size());
+            if (!weighed) continue;
+            std::size_t weight = 0, taken = 0;
+            while (taken < needed && weight < weights[c]) weight += keys[taken++].listed;
+            takes[c] = taken;
+        }
         candidates.clear();
-        finder.gather(a, keys.data(), take, keys, [&](std::uint32_t b) {
+        finder.gather(a, keys, takes, [&](std::uint32_t b) {
             if (!timesAndIdAllow(times[a], times[b])) return;
-            // Without repeats on either side, b can share no more notes than it holds.
-            if (!table.repeats(a) && !table.repeats(b) && table.count(b) < minShared) return;
+            // Each of b's entries makes at most mostInA pairs.
+            if (mostInA * table.count(b) < minShared) return;
             candidates.push_back(b);
         });
         found.clear();
         for (std::uint32_t b : candidates) {
-            if (table.sharedPairs(a, b, allowedMisses) >= static_cast<std::int64_t>(minShared)) found.push_back(b);
+            if (table.sharedPairs(a, b, count - minShared) >= static_cast<std::int64_t>(minShared)) found.push_back(b);
         }
         sortPlaces(found, finder.marks());
         Occurrence& o = *all[a];

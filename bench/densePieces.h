@@ -161,3 +161,15 @@ inline RecordPiece wideSpanPiece(int noteCount, int groups, int occurrencesPerPa
     }
     return pieceOf(noteCount, patterns);
 }
+
+// The same piece with every occurrence listing each of its notes twice, as a careless or hostile
+// pattern file may: the equal-index pairs, and so the containers, stay the same.
+inline RecordPiece withEveryNoteTwice(RecordPiece piece) {
+    for (const auto& p : piece.patterns) {
+        for (Occurrence* o : p->occurrences) {
+            const OccurrenceNotes once = o->noteIndices;
+            o->noteIndices.insert(o->noteIndices.end(), once.begin(), once.end());
+        }
+    }
+    return piece;
+}

@@ -221,6 +221,8 @@ NamedPieces stepPieces() {
         {"3,000 nested occurrences", [] { return nestedPiece(3000); }},
         {"3 layers of 1,000 occurrences", [] { return layeredPiece(1000); }},
         {"repeated figure, 160 repetitions, runs of 10 to 99", [] { return repeatedFigurePiece(160, 10, 99); }},
+        {"repeated figure as above, every note listed twice",
+         [] { return withEveryNoteTwice(repeatedFigurePiece(160, 10, 99)); }},
         {"sparse nested chain of 2,000, 16 one-note occurrences each", [] { return sparseChainPiece(2000, 16); }},
         {"wide spans, 1,000,000 notes, 2,000 patterns x 5 occurrences of 20-26 notes",
          [] { return wideSpanPiece(1000000, 500, 5, 20, 7); }},
@@ -247,6 +249,8 @@ int main(int argc, char** argv) {
     ok = denseSameAsLiteral("3 layers of 40 occurrences", [] { return layeredPiece(40); }) && ok;
     ok = denseSameAsLiteral("repeated figure, 60 repetitions, runs of 5 to 40",
                             [] { return repeatedFigurePiece(60, 5, 40); }) && ok;
+    ok = denseSameAsLiteral("repeated figure, 60 repetitions, runs of 5 to 40, every note twice",
+                            [] { return withEveryNoteTwice(repeatedFigurePiece(60, 5, 40)); }) && ok;
     ok = denseSameAsLiteral("sparse nested chain of 150", [] { return sparseChainPiece(150, 16); }) && ok;
     ok = denseSameAsLiteral("wide spans, 100,000 notes, 400 occurrences",
                             [] { return wideSpanPiece(100000, 20, 5, 20, 7); }) && ok;

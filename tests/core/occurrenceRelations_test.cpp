@@ -580,6 +580,35 @@ RecordPiece repeatedNotesPiece() {
     return pieceOf(20, {{run}, {runWithRepeats}, {firstOverAndOver}, {{0, 19}}});
 }
 
+// A run of 20 notes and an occurrence that lists its first nine notes twice each and its last
+// once: 19 equal pairs of 20, so it contains the run while missing ten of its notes. Those ten
+// are the run's rarest, as five occurrences of another pattern hold all the others.
+TEST(FastRelations, ContainerThatListsEachNoteTwiceIsFound) {
+    OccurrenceNotes run, doubled, others;
+    for (int i = 0; i < 20; ++i) run.push_back(i);
+    for (int i = 0; i < 9; ++i) doubled.insert(doubled.end(), {i, i});
+    doubled.push_back(19);
+    for (int i = 0; i < 9; ++i) others.push_back(i);
+    others.push_back(19);
+    PatternList found[2];
+    for (int literal = 0; literal < 2; ++literal) {
+        RecordPiece piece = pieceOf(20, {{run}, {doubled}, std::vector<OccurrenceNotes>(5, others)});
+        computeOccurrenceTimes(piece.notes, piece.patterns);
+        (literal == 1 ? computeContainersLiteral : computeContainers)(piece.patterns);
+        found[literal] = std::move(piece.patterns);
+    }
+    const Occurrence* doubledOccurrence = found[0][1]->occurrences[0];
+    EXPECT_NE(std::find(found[0][0]->occurrences[0]->containers.begin(), found[0][0]->occurrences[0]->containers.end(),
+                        doubledOccurrence),
+              found[0][0]->occurrences[0]->containers.end());
+    for (std::size_t p = 0; p < 3; ++p) {
+        for (std::size_t i = 0; i < found[0][p]->occurrences.size(); ++i)
+            EXPECT_EQ(placesOf(found[0], found[0][p]->occurrences[i]->containers),
+                      placesOf(found[1], found[1][p]->occurrences[i]->containers))
+                << "pattern " << p << " occurrence " << i;
+    }
+}
+
 // Pieces where most occurrences contain most others, or built to defeat a shortcut: the fast
 // steps agree with the literal ones, and find what each shape is built to give.
 TEST(FastRelations, SameAsLiteralOnDensePieces) {
