@@ -167,33 +167,51 @@ struct HolderClass {
     std::size_t surplusBound = 0, mostRepeats = 1;
 };
 
+// What a's candidates are measured against: the pairs it needs, the entries it may miss (against
+// an occurrence that repeats no key), and the most times it lists one key.
+struct Need {
+    std::size_t minShared, allowedMisses, mostInA;
+};
+
+// One occurrence's place in the tables, kept together so that testing a candidate reads one line:
+// its times and pattern, its number of note entries, its surplus class, and where its bit set
+// lies (spanWords 0: none).
+struct PlaceSummary {
+    TimesAndId times;
+    std::size_t count = 0;
+    std::size_t bitsAt = 0;  // into the words
+    std::uint32_t firstWord = 0, spanWords = 0;
+    std::uint8_t layers = 0, surplusClass = 0;
+};
+
 // Every occurrence's note indices as keys, ascending, repeats kept; bit sets of the occurrences
-// that repeat no key and whose keys lie close together; and the holders of each key, class by
-// class. Memory follows the number of note entries: a bit set is made only where it takes at most
-// a quarter of the room of the keys it holds.
+// whose keys lie close together; and the holders of each key, class by class. Memory follows the
+// number of note entries: a bit set is made only where it takes at most a quarter of the room of
+// the keys it holds.
 class NoteTable {
 public:
-    explicit NoteTable(const std::vector<Occurrence*>& all) {
+    explicit NoteTable(const std::vector<Occurrence*>& all) : places_(all.size()) {
         const std::size_t n = all.size();
         keysBegin_.assign(n + 1, 0);
         for (std::size_t a = 0; a < n; ++a) keysBegin_[a + 1] = keysBegin_[a] + all[a]->noteIndices.size();
         keys_.reserve(keysBegin_.back());
         for (const Occurrence* o : all) keys_.insert(keys_.end(), o->noteIndices.begin(), o->noteIndices.end());
         keyCount_ = replaceValuesByKeys(keys_);
-        classOf_.assign(n, 0);
-        bitsBegin_.assign(n + 1, 0);
         std::vector<std::size_t> mostRepeats(1, 1);
         for (std::size_t a = 0; a < n; ++a) {
             int* first = keys_.data() + keysBegin_[a];
             int* last = keys_.data() + keysBegin_[a + 1];
             if (!std::is_sorted(first, last)) std::sort(first, last);
             std::size_t distinct = 0, most = 0;
-            eachKeyOnce(a, [&distinct, &most](int, std::size_t times) {
+            eachKeyOnce(a, [&distinct, &most](int, std::size_t listed) {
                 ++distinct;
-                most = std::max(most, times);
+                most = std::max(most, listed);
             });
-            const std::size_t c = surplusClass(count(a) - distinct);
-            classOf_[a] = static_cast<std::uint8_t>(c);
+            PlaceSummary& place = places_[a];
+            place.times = timesAndIdOf(*all[a]);
+            place.count = count(a);
+            const std::size_t c = surplusClass(place.count - distinct);
+            place.surplusClass = static_cast<std::uint8_t>(c);
             if (mostRepeats.size() <= c) mostRepeats.resize(c + 1, 1);
             mostRepeats[c] = std::max(mostRepeats[c], most);
             addBits(a, most);
@@ -207,10 +225,12 @@ public:
         }
     }
 
+    std::size_t keyCount() const { return keyCount_; }
+    const PlaceSummary& place(std::size_t a) const { return places_[a]; }
     std::size_t count(std::size_t a) const { return keysBegin_[a + 1] - keysBegin_[a]; }
     const int* keys(std::size_t a) const { return keys_.data() + keysBegin_[a]; }
     const int* keysEnd(std::size_t a) const { return keys_.data() + keysBegin_[a + 1]; }
-    bool repeats(std::size_t a) const { return classOf_[a] != 0; }
+    bool repeats(std::size_t a) const { return places_[a].surplusClass != 0; }
     const std::vector<HolderClass>& classes() const { return classes_; }
 
     // Calls take(key, times listed) for each key of a once, ascending.
@@ -224,68 +244,69 @@ public:
         }
     }
 
-    // The number of equal-index pairs of a and b; for a b that repeats no key, any number below
-    // a's count minus allowedMisses once b is known to miss more than allowedMisses of a's
-    // entries.
-    std::int64_t sharedPairs(std::size_t a, std::size_t b, std::size_t allowedMisses) const {
-        if (hasBits(a) && hasBits(b)) return sharedBits(a, b);
-        if (!repeats(b) && hasBits(b)) {
+    // Whether b's equal-index pairs with a reach need.minShared. Marks, when asked for a's keys,
+    // stamps them with a + 1 (for an a that repeats no key).
+    bool sharesEnough(std::size_t a, std::size_t b, const Need& need, std::vector<std::uint32_t>& marks) const {
+        const PlaceSummary& pa = places_[a];
+        const PlaceSummary& pb = places_[b];
+        if (pa.spanWords != 0 && pb.spanWords != 0) return sharedBits(pa, pb) >= need.minShared;
+        if (pb.surplusClass == 0 && pb.spanWords != 0) {
             std::size_t missing = 0;
             for (const int* k = keys(a); k != keysEnd(a); ++k) {
-                if (!bitIsSet(b, *k) && ++missing > allowedMisses) return 0;
+                if (!bitIsSet(pb, *k) && ++missing > need.allowedMisses) return false;
             }
-            return static_cast<std::int64_t>(count(a) - missing);
+            return true;
         }
-        const int* x = keys(a);
-        const int* xEnd = keysEnd(a);
-        const int* y = keys(b);
-        const int* yEnd = keysEnd(b);
-        std::int64_t shared = 0;
-        std::size_t missing = 0;
-        while (x != xEnd) {
+        // Only b's entries among a's keys can pair, each with at most mostInA of a's.
+        const int* y = std::lower_bound(keys(b), keysEnd(b), *keys(a));
+        const int* yEnd = std::upper_bound(y, keysEnd(b), keysEnd(a)[-1]);
+        const auto inRange = static_cast<std::size_t>(yEnd - y);
+        if (inRange * need.mostInA < need.minShared) return false;
+        if (pa.surplusClass == 0 && inRange <= 4 * pa.count) {
+            const auto stamp = static_cast<std::uint32_t>(a + 1);
+            if (marks.empty()) marks.assign(keyCount_, 0);
+            if (marks[static_cast<std::size_t>(*keys(a))] != stamp) {
+                for (const int* k = keys(a); k != keysEnd(a); ++k) marks[static_cast<std::size_t>(*k)] = stamp;
+            }
+            std::size_t shared = 0;
+            for (; y != yEnd; ++y) shared += marks[static_cast<std::size_t>(*y)] == stamp ? 1 : 0;
+            return shared >= need.minShared;
+        }
+        std::size_t shared = 0, missing = 0;
+        for (const int* x = keys(a); x != keysEnd(a);) {
             const int key = *x;
-            std::int64_t inA = 0;
-            for (; x != xEnd && *x == key; ++x) ++inA;
+            std::size_t inA = 0;
+            for (; x != keysEnd(a) && *x == key; ++x) ++inA;
             y = advanceTo(y, yEnd, key);
-            std::int64_t inB = 0;
+            std::size_t inB = 0;
             for (; y != yEnd && *y == key; ++y) ++inB;
             shared += inA * inB;
-            if (inB == 0 && !repeats(b)) {
-                missing += static_cast<std::size_t>(inA);
-                if (missing > allowedMisses) return 0;
-            }
+            if (inB == 0 && pb.surplusClass == 0 && (missing += inA) > need.allowedMisses) return false;
         }
-        return shared;
+        return shared >= need.minShared;
     }
 
 private:
-    bool hasBits(std::size_t a) const { return bitsBegin_[a + 1] != bitsBegin_[a]; }
-    std::size_t firstWord(std::size_t a) const { return static_cast<std::size_t>(*keys(a)) / wordBits; }
-    std::size_t spanWords(std::size_t a) const {
-        return static_cast<std::size_t>(keysEnd(a)[-1]) / wordBits + 1 - firstWord(a);
-    }
-    const Word* layer(std::size_t a, std::size_t j) const { return words_.data() + bitsBegin_[a] + j * spanWords(a); }
+    const Word* layer(const PlaceSummary& p, std::size_t j) const { return words_.data() + p.bitsAt + j * p.spanWords; }
 
-    // Whether a (with a bit set) lists the key.
-    bool bitIsSet(std::size_t a, int key) const {
-        const std::size_t w = static_cast<std::size_t>(key) / wordBits, first = firstWord(a);
-        return w >= first && w - first < spanWords(a) &&
-               ((layer(a, 0)[w - first] >> (static_cast<std::size_t>(key) % wordBits)) & 1U) != 0;
+    // Whether an occurrence with a bit set lists the key.
+    bool bitIsSet(const PlaceSummary& p, int key) const {
+        const std::size_t w = static_cast<std::size_t>(key) / wordBits;
+        return w >= p.firstWord && w - p.firstWord < p.spanWords &&
+               ((layer(p, 0)[w - p.firstWord] >> (static_cast<std::size_t>(key) % wordBits)) & 1U) != 0;
     }
 
     // Layer i of a set holds the keys listed more than i times, so the equal pairs are the sum,
     // over every layer of a and every layer of b, of the keys the two layers share.
-    std::int64_t sharedBits(std::size_t a, std::size_t b) const {
-        const std::size_t fa = firstWord(a), fb = firstWord(b), sa = spanWords(a), sb = spanWords(b);
-        const std::size_t from = std::max(fa, fb), to = std::min(fa + sa, fb + sb);
-        const std::size_t layersA = (bitsBegin_[a + 1] - bitsBegin_[a]) / sa;
-        const std::size_t layersB = (bitsBegin_[b + 1] - bitsBegin_[b]) / sb;
-        std::int64_t shared = 0;
-        for (std::size_t i = 0; i < layersA; ++i) {
-            const Word* x = layer(a, i);
-            for (std::size_t j = 0; j < layersB; ++j) {
-                const Word* y = layer(b, j);
-                std::int64_t inBoth = 0;
+    std::size_t sharedBits(const PlaceSummary& pa, const PlaceSummary& pb) const {
+        const std::size_t fa = pa.firstWord, fb = pb.firstWord;
+        const std::size_t from = std::max(fa, fb), to = std::min(fa + pa.spanWords, fb + pb.spanWords);
+        std::size_t shared = 0;
+        for (std::size_t i = 0; i < pa.layers; ++i) {
+            const Word* x = layer(pa, i);
+            for (std::size_t j = 0; j < pb.layers; ++j) {
+                const Word* y = layer(pb, j);
+                std::size_t inBoth = 0;
                 for (std::size_t w = from; w < to; ++w) inBoth += bitCount(x[w - fa] & y[w - fb]);
                 if (inBoth == 0) break;  // the next layers of b lie within this one
                 shared += inBoth;
@@ -295,36 +316,40 @@ private:
     }
 
     // Set bits of a word, without a library call on machines built without a popcount instruction.
-    static std::int64_t bitCount(Word w) {
+    static std::size_t bitCount(Word w) {
         w -= (w >> 1) & 0x5555555555555555ULL;
         w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
         w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-        return static_cast<std::int64_t>((w * 0x0101010101010101ULL) >> 56);
+        return static_cast<std::size_t>((w * 0x0101010101010101ULL) >> 56);
     }
 
     // Bits for a's keys over their own span of words, one layer per time the most listed key is
-    // listed, when all layers take at most a quarter of the room of a's keys.
+    // listed (at most 8), when all layers take at most a quarter of the room of a's keys.
     void addBits(std::size_t a, std::size_t layers) {
-        bitsBegin_[a + 1] = bitsBegin_[a];
-        if (count(a) == 0) return;
-        const std::size_t span = spanWords(a), low = firstWord(a);
-        if (layers * span * wordBits > 16 * count(a)) return;
-        words_.resize(bitsBegin_[a] + layers * span, 0);
+        PlaceSummary& p = places_[a];
+        if (p.count == 0 || layers > 8) return;
+        const std::size_t low = static_cast<std::size_t>(*keys(a)) / wordBits;
+        const std::size_t span = static_cast<std::size_t>(keysEnd(a)[-1]) / wordBits + 1 - low;
+        if (layers * span * wordBits > 16 * p.count) return;
+        p.bitsAt = words_.size();
+        p.firstWord = static_cast<std::uint32_t>(low);
+        p.spanWords = static_cast<std::uint32_t>(span);
+        p.layers = static_cast<std::uint8_t>(layers);
+        words_.resize(p.bitsAt + layers * span, 0);
         eachKeyOnce(a, [&](int key, std::size_t listed) {
             const auto k = static_cast<std::size_t>(key);
             for (std::size_t j = 0; j < listed; ++j)
-                words_[bitsBegin_[a] + j * span + k / wordBits - low] |= Word{1} << (k % wordBits);
+                words_[p.bitsAt + j * span + k / wordBits - low] |= Word{1} << (k % wordBits);
         });
-        bitsBegin_[a + 1] = words_.size();
     }
 
     // The holders of every key among the occurrences of one class.
     HolderLists holderLists(std::size_t c) const {
         HolderLists lists;
-        const std::size_t n = classOf_.size();
+        const std::size_t n = places_.size();
         const auto eachMember = [this, n, c](const auto& take) {
             for (std::size_t a = 0; a < n; ++a) {
-                if (classOf_[a] == c) eachKeyOnce(a, [&take, a](int key, std::size_t) { take(key, a); });
+                if (places_[a].surplusClass == c) eachKeyOnce(a, [&take, a](int key, std::size_t) { take(key, a); });
             }
         };
         std::size_t entries = 0;
@@ -359,12 +384,11 @@ private:
         return lists;
     }
 
+    std::vector<PlaceSummary> places_;
     std::vector<std::size_t> keysBegin_;  // per place, into keys_ (size N + 1)
     std::vector<int> keys_;
     std::size_t keyCount_ = 0;
-    std::vector<std::uint8_t> classOf_;   // per place
-    std::vector<std::size_t> bitsBegin_;  // per place, into words_ (size N + 1)
-    std::vector<Word> words_;             // a set's first word holds its smallest key
+    std::vector<Word> words_;  // a layer's first word holds its occurrence's smallest key
     std::vector<HolderClass> classes_;
 };
 
@@ -468,12 +492,11 @@ void computeContainers(PatternList& patterns) {
     const std::vector<Occurrence*> all = allOccurrencesInOrder(patterns);
     const NoteTable table(all);
     CandidateFinder finder(table, all.size());
-    std::vector<TimesAndId> times(all.size());
-    for (std::size_t a = 0; a < all.size(); ++a) times[a] = timesAndIdOf(*all[a]);
     const std::vector<HolderClass>& classes = table.classes();
     std::vector<KeyOfA> keys;
     std::vector<std::size_t> weights(classes.size()), takes(classes.size());
     std::vector<std::uint32_t> candidates, found;
+    std::vector<std::uint32_t> keyMarks;  // per key, when needed: 1 + the last place that marked it
     for (std::size_t a = 0; a < all.size(); ++a) {
         const std::size_t count = table.count(a);
         if (count == 0) continue;
@@ -503,15 +526,16 @@ void computeContainers(PatternList& patterns) {
             takes[c] = taken;
         }
         candidates.clear();
+        const TimesAndId& timesOfA = table.place(a).times;
         finder.gather(a, keys, takes, [&](std::uint32_t b) {
-            if (!timesAndIdAllow(times[a], times[b])) return;
+            const PlaceSummary& pb = table.place(b);
             // Each of b's entries makes at most mostInA pairs.
-            if (mostInA * table.count(b) < minShared) return;
-            candidates.push_back(b);
+            if (timesAndIdAllow(timesOfA, pb.times) && mostInA * pb.count >= minShared) candidates.push_back(b);
         });
         found.clear();
+        const Need need{minShared, count - minShared, mostInA};
         for (std::uint32_t b : candidates) {
-            if (table.sharedPairs(a, b, count - minShared) >= static_cast<std::int64_t>(minShared)) found.push_back(b);
+            if (table.sharesEnough(a, b, need, keyMarks)) found.push_back(b);
         }
         sortPlaces(found, finder.marks());
         Occurrence& o = *all[a];
