@@ -1,8 +1,10 @@
 // Containment without the all-pairs scan: the same containers, in the same order, as testing
-// every pair. An occurrence that lists no note twice and holds none of some m + 1 of a's notes
-// misses more than the m note entries that a may miss, so only the holders of a's m + 1 rarest
-// notes (and the occurrences that list a note twice, which can make up for missing notes) are
-// candidates; they are filtered by pattern, times and size, then counted exactly.
+// every pair. A container b of a shares at least 95 % of a's note entries as equal-index pairs.
+// If b lists no note twice, it may miss at most m of a's entries, so it holds one of any m + 1
+// of a's notes: only the holders of a's m + 1 rarest notes are candidates. A b that lists notes
+// more than once can make up for missing ones; its class, by how many entries it repeats, sets
+// how many more of a's rarest notes it must hold. Candidates are filtered by pattern, times and
+// size, then counted exactly. Memory follows the note entries, never the span of the indices.
 // Pure logic on the piece's records; must not include any GL, GLUT, OpenAL or GTK header.
 #include <algorithm>
 #include <cstdint>
