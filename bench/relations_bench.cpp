@@ -1,8 +1,11 @@
 // Times the occurrence relations (times, orders, containment, immediate containers) with the
 // fast containment and with the all-pairs version, in the same run, on a large and a smaller
-// generated piece, and checks that both find the same lists. Then times each step of the fast
-// method on dense pieces, where most occurrences contain most others, each in a process of its
-// own so that its peak memory is its own. Prints its figures; no GL.
+// generated piece, and checks that both find the same lists, as on small pieces of every shape
+// below. Then times each step of the fast method on dense pieces, where most occurrences
+// contain most others, and on the shapes that defeat shortcuts (a figure repeated through the
+// piece, the same with every note listed twice, a sparse nested chain, occurrences spread over
+// a million notes), each in a process of its own so that its peak memory is its own. Prints its
+// figures; no GL. bench/relations_against.py runs it beside an earlier commit's steps.
 #include <sys/wait.h>
 #include <unistd.h>
 
