@@ -53,8 +53,9 @@ const int* advanceTo(const int* from, const int* end, int key) {
 }
 
 // For each key, the ascending places of the occurrences that list it, each place once. Indexed
-// by key when the keys are not many more than the entries, else through the list of the keys
-// that have holders, so that its memory follows the entries.
+// by key when the keys are at most four times the entries (as they are for all entries
+// together), else through the list of the keys that have holders, so that its memory follows
+// the entries.
 struct HolderLists {
     std::vector<int> keys;           // when not indexed by key: the keys with holders, ascending
     std::vector<std::size_t> begin;  // into places, per key or per entry of keys, one more at the end
@@ -169,6 +170,27 @@ struct HolderClass {
     std::size_t surplusBound = 0, mostRepeats = 1;
 };
 
+// The keys of one occurrence at a time, stamped with 1 + its place: kept only where the keys
+// are at most twice the note entries, so that their memory follows the entries.
+class KeyMarks {
+public:
+    KeyMarks(std::size_t keyCount, std::size_t entries) : keyCount_(keyCount <= 2 * entries ? keyCount : 0) {}
+
+    bool ready() const { return keyCount_ != 0; }
+    void markKeysOf(std::size_t a, const int* first, const int* last) {
+        if (stamps_.empty()) stamps_.assign(keyCount_, 0);
+        stamp_ = static_cast<std::uint32_t>(a + 1);
+        if (stamps_[static_cast<std::size_t>(*first)] == stamp_) return;
+        for (; first != last; ++first) stamps_[static_cast<std::size_t>(*first)] = stamp_;
+    }
+    bool marked(int key) const { return stamps_[static_cast<std::size_t>(key)] == stamp_; }
+
+private:
+    std::size_t keyCount_;
+    std::vector<std::uint32_t> stamps_;
+    std::uint32_t stamp_ = 0;
+};
+
 // What a's candidates are measured against: the pairs it needs, the entries it may miss (against
 // an occurrence that repeats no key), and the most times it lists one key.
 struct Need {
@@ -228,6 +250,7 @@ public:
     }
 
     std::size_t keyCount() const { return keyCount_; }
+    std::size_t entries() const { return keys_.size(); }
     const PlaceSummary& place(std::size_t a) const { return places_[a]; }
     std::size_t count(std::size_t a) const { return keysBegin_[a + 1] - keysBegin_[a]; }
     const int* keys(std::size_t a) const { return keys_.data() + keysBegin_[a]; }
@@ -246,9 +269,8 @@ public:
         }
     }
 
-    // Whether b's equal-index pairs with a reach need.minShared. Marks, when asked for a's keys,
-    // stamps them with a + 1 (for an a that repeats no key).
-    bool sharesEnough(std::size_t a, std::size_t b, const Need& need, std::vector<std::uint32_t>& marks) const {
+    // Whether b's equal-index pairs with a reach need.minShared.
+    bool sharesEnough(std::size_t a, std::size_t b, const Need& need, KeyMarks& marks) const {
         const PlaceSummary& pa = places_[a];
         const PlaceSummary& pb = places_[b];
         if (pa.spanWords != 0 && pb.spanWords != 0) return sharedBits(pa, pb) >= need.minShared;
@@ -265,13 +287,19 @@ public:
         const auto inRange = static_cast<std::size_t>(yEnd - y);
         if (inRange * need.mostInA < need.minShared) return false;
         if (pa.surplusClass == 0 && inRange <= 4 * pa.count) {
-            const auto stamp = static_cast<std::uint32_t>(a + 1);
-            if (marks.empty()) marks.assign(keyCount_, 0);
-            if (marks[static_cast<std::size_t>(*keys(a))] != stamp) {
-                for (const int* k = keys(a); k != keysEnd(a); ++k) marks[static_cast<std::size_t>(*k)] = stamp;
-            }
             std::size_t shared = 0;
-            for (; y != yEnd; ++y) shared += marks[static_cast<std::size_t>(*y)] == stamp ? 1 : 0;
+            if (marks.ready()) {
+                marks.markKeysOf(a, keys(a), keysEnd(a));
+                for (; y != yEnd; ++y) shared += marks.marked(*y) ? 1 : 0;
+                return shared >= need.minShared;
+            }
+            // A merge without branches on the keys: each of b's entries meets a's key once.
+            for (const int* x = keys(a); x != keysEnd(a) && y != yEnd;) {
+                const int kx = *x, ky = *y;
+                shared += kx == ky ? 1 : 0;
+                x += kx < ky ? 1 : 0;
+                y += ky <= kx ? 1 : 0;
+            }
             return shared >= need.minShared;
         }
         std::size_t shared = 0, missing = 0;
@@ -357,7 +385,7 @@ private:
         std::size_t entries = 0;
         eachMember([&entries](int, std::size_t) { ++entries; });
         if (entries == 0) return lists;
-        if (keyCount_ > 2 * entries + 1024) {
+        if (keyCount_ > 4 * entries + 1024) {
             std::vector<std::pair<int, std::uint32_t>> pairs;
             pairs.reserve(entries);
             eachMember([&pairs](int key, std::size_t a) { pairs.emplace_back(key, static_cast<std::uint32_t>(a)); });
@@ -498,7 +526,7 @@ void computeContainers(PatternList& patterns) {
     std::vector<KeyOfA> keys;
     std::vector<std::size_t> weights(classes.size()), takes(classes.size());
     std::vector<std::uint32_t> candidates, found;
-    std::vector<std::uint32_t> keyMarks;  // per key, when needed: 1 + the last place that marked it
+    KeyMarks keyMarks(table.keyCount(), table.entries());
     for (std::size_t a = 0; a < all.size(); ++a) {
         const std::size_t count = table.count(a);
         if (count == 0) continue;

@@ -267,7 +267,8 @@ private:
 // y is immediate for o unless another of o's containers x (one held by the pattern list) has y
 // among its own containers. For each o the rows of its containers are read only until every
 // container of o is known not to be immediate; a row held as bits costs the fewer of its words
-// and o's open containers.
+// and o's open containers, and a sparse row in place order one binary search per open container
+// when that costs less than reading it.
 void computeImmediateContainers(PatternList& patterns) {
     const std::vector<Occurrence*> all = allOccurrencesInOrder(patterns);
     ContainerNumbering numbering(all);

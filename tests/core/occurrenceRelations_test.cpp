@@ -462,13 +462,17 @@ Piece generatePiece(unsigned seed, bool manyRepeats = false) {
 }
 
 // What is done to the note indices once the times are set: nothing; spreading them over the
-// whole int range, keeping their order; or shuffling each occurrence's list.
-enum class IndexChange { none, spread, shuffle };
+// whole int range, keeping their order; shuffling each occurrence's list; or stretching them
+// three times apart, so that the indices are many more than the entries that list them.
+enum class IndexChange { none, spread, shuffle, stretch };
 
 void changeIndices(const std::vector<Occurrence*>& all, IndexChange change, unsigned seed) {
     std::mt19937 rng(seed);
     for (Occurrence* o : all) {
         if (change == IndexChange::shuffle) std::shuffle(o->noteIndices.begin(), o->noteIndices.end(), rng);
+        if (change == IndexChange::stretch) {
+            for (int& i : o->noteIndices) i *= 3;
+        }
         if (change != IndexChange::spread) continue;
         for (int& i : o->noteIndices) i = (i - 45) * 20000000 + (i % 7 == 0 ? 1 : 0);
     }
@@ -484,7 +488,7 @@ TEST(FastRelations, SameAsLiteralOnGeneratedPieces) {
         orderOccurrencesAndPatterns(piece.patterns);
         std::vector<Occurrence*> all;
         for (const auto& p : piece.patterns) all.insert(all.end(), p->occurrences.begin(), p->occurrences.end());
-        changeIndices(all, static_cast<IndexChange>(seed % 3), seed);
+        changeIndices(all, static_cast<IndexChange>(seed % 4), seed);
 
         computeContainers(piece.patterns);
         std::vector<List> fast;
@@ -570,14 +574,14 @@ TEST(FastRelations, AppendsToExistingLists) {
 // time. The run and the second contain each other (22 equal pairs each way). The third holds 2
 // of the run's notes yet contains it (19 pairs of 20); it lies in the other three. The last lies
 // in the first three. Immediate: the run's is the third, the second's the run, the third's the
-// last.
-RecordPiece repeatedNotesPiece() {
+// last. With the notes `apart` places apart, the indices are many more than the entries.
+RecordPiece repeatedNotesPiece(int apart) {
     OccurrenceNotes run, runWithRepeats, firstOverAndOver(18, 0);
-    for (int i = 0; i < 20; ++i) run.push_back(i);
+    for (int i = 0; i < 20; ++i) run.push_back(i * apart);
     runWithRepeats = run;
-    runWithRepeats.insert(runWithRepeats.end(), {5, 5});
-    firstOverAndOver.push_back(19);
-    return pieceOf(20, {{run}, {runWithRepeats}, {firstOverAndOver}, {{0, 19}}});
+    runWithRepeats.insert(runWithRepeats.end(), {5 * apart, 5 * apart});
+    firstOverAndOver.push_back(19 * apart);
+    return pieceOf(20 * apart, {{run}, {runWithRepeats}, {firstOverAndOver}, {{0, 19 * apart}}});
 }
 
 // A run of 20 notes and an occurrence that lists its first nine notes twice each and its last
@@ -642,7 +646,8 @@ TEST(FastRelations, SameAsLiteralOnDensePieces) {
         // 20 groups of 5 x 4 levels; keys that far apart are held in their own list.
         {"wide spans, 35,000 notes", [] { return wideSpanPiece(35000, 20, 5, 20, 3); }, 20 * 5 * 6, 20 * 5 * 3},
         {"wide spans, 200,000 notes", [] { return wideSpanPiece(200000, 20, 5, 20, 4); }, 20 * 5 * 6, 20 * 5 * 3},
-        {"a note listed over and over", [] { return repeatedNotesPiece(); }, 9, 3},
+        {"a note listed over and over", [] { return repeatedNotesPiece(1); }, 9, 3},
+        {"a note listed over and over, notes ten apart", [] { return repeatedNotesPiece(10); }, 9, 3},
     };
     for (const Case& c : cases) {
         PatternList found[2];
