@@ -39,17 +39,18 @@ std::size_t replaceValuesByKeys(std::vector<int>& values) {
     return distinct.size();
 }
 
-// The first element at or after `from` that is not below key, by steps that double, then a
-// binary search: cheap when the answer is near.
-const int* advanceTo(const int* from, const int* end, int key) {
-    if (from == end || *from >= key) return from;
+// The first element at or after `from` of an ascending run that `before(element)` no longer
+// holds for, by steps that double, then a binary search: cheap when the answer is near.
+template <typename Before>
+const int* advanceWhile(const int* from, const int* end, const Before& before) {
+    if (from == end || !before(*from)) return from;
     const auto size = static_cast<std::size_t>(end - from);
-    std::size_t below = 0, high = 1;  // from[below] < key
-    while (high < size && from[high] < key) {
+    std::size_t below = 0, high = 1;  // before(from[below])
+    while (high < size && before(from[high])) {
         below = high;
         high *= 2;
     }
-    return std::lower_bound(from + below + 1, from + std::min(high, size), key);
+    return std::partition_point(from + below + 1, from + std::min(high, size), before);
 }
 
 // For each key, the ascending places of the occurrences that list it, each place once. Indexed
@@ -307,9 +308,10 @@ public:
             const int key = *x;
             std::size_t inA = 0;
             for (; x != keysEnd(a) && *x == key; ++x) ++inA;
-            y = advanceTo(y, yEnd, key);
-            std::size_t inB = 0;
-            for (; y != yEnd && *y == key; ++y) ++inB;
+            y = advanceWhile(y, yEnd, [key](int k) { return k < key; });
+            const int* pastKey = advanceWhile(y, yEnd, [key](int k) { return k <= key; });
+            const auto inB = static_cast<std::size_t>(pastKey - y);
+            y = pastKey;
             shared += inA * inB;
             if (inB == 0 && pb.surplusClass == 0 && (missing += inA) > need.allowedMisses) return false;
         }
