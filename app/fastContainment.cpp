@@ -464,16 +464,19 @@ void sortPlaces(std::vector<std::uint32_t>& found, PlaceMarks& marks) {
 // crowded keys make that cost more than a pass over every place, as a bit per place.
 class CandidateFinder {
 public:
-    CandidateFinder(const NoteTable& table, std::size_t places) : table_(table), seenFor_(places, 0), marks_(places) {}
+    CandidateFinder(const NoteTable& table, std::size_t places)
+        : table_(table), meetings_(places), marks_(places) {}
 
     PlaceMarks& marks() { return marks_; }
 
     // keys: rarest first as far as any class takes them; takes[c]: how many of them class c must
-    // be searched for. Calls take(place) for each candidate, in
-    // ascending place when gathered as bits.
+    // be searched for. As a list, class 0 is searched through `extra` more keys, and only its
+    // members met through keys of at least `mustMeet` entries of a are taken. Calls
+    // take(place, holdsEveryKey) for each candidate, in ascending place when gathered as bits;
+    // holdsEveryKey says that a member of class 0 was met through every one of a's keys.
     template <typename Take>
-    void gather(std::size_t a, const std::vector<KeyOfA>& keys,
-                const std::vector<std::size_t>& takes, const Take& take) {
+    void gather(std::size_t a, const std::vector<KeyOfA>& keys, const std::vector<std::size_t>& takes,
+                std::size_t extra, std::size_t mustMeet, const Take& take) {
         const std::vector<HolderClass>& classes = table_.classes();
         std::size_t asList = 0, asBits = marks_.wordCount();
         for (std::size_t c = 0; c < classes.size(); ++c) {
@@ -493,28 +496,47 @@ public:
                     for (auto [h, end] = classes[c].lists.holdersOf(keys[i].key); h != end; ++h) marks_.mark(*h);
                 }
             }
-            marks_.takeAll(take);
+            marks_.takeAll([&take](std::uint32_t b) { take(b, false); });
             return;
         }
         const auto stamp = static_cast<std::uint32_t>(a + 1);
+        met_.clear();
         for (std::size_t c = 0; c < classes.size(); ++c) {
-            for (std::size_t i = 0; i < takes[c]; ++i) {
+            const std::size_t searched = takes[c] + (c == 0 ? extra : 0);
+            for (std::size_t i = 0; i < searched; ++i) {
                 for (auto [h, end] = classes[c].lists.holdersOf(keys[i].key); h != end; ++h) {
-                    if (seenFor_[*h] == stamp) continue;
-                    seenFor_[*h] = stamp;
-                    take(*h);
+                    Meeting& m = meetings_[*h];
+                    if (m.stamp != stamp) {
+                        m = {stamp, c == 0 ? 0 : UINT32_MAX};
+                        met_.push_back(*h);
+                    }
+                    if (c == 0) m.entries += static_cast<std::uint32_t>(keys[i].listed);
                 }
             }
+        }
+        std::size_t everyEntry = 0;
+        for (const KeyOfA& k : keys) everyEntry += k.listed;
+        for (std::uint32_t b : met_) {
+            const std::uint32_t entries = meetings_[b].entries;
+            if (entries >= mustMeet) take(b, entries == everyEntry);
         }
     }
 
 private:
     const NoteTable& table_;
-    std::vector<std::uint32_t> seenFor_;  // 1 + the place of the last occurrence that met it
+    // Per place: 1 + the place of the last occurrence that met it, and that occurrence's entries
+    // of the keys it was met through (UINT32_MAX beyond class 0).
+    struct Meeting {
+        std::uint32_t stamp = 0, entries = 0;
+    };
+    std::vector<Meeting> meetings_;
+    std::vector<std::uint32_t> met_;
     PlaceMarks marks_;
 };
 
 }  // namespace
+
+constexpr std::size_t maxExtraKeys = 4;
 
 // Each occurrence a looks only at its candidates: in each class, the holders of as many of its
 // rarest notes as every container in that class must touch. Cost: the lengths of those holder
@@ -545,26 +567,42 @@ void computeContainers(PatternList& patterns) {
             mostWeight = std::max(mostWeight, weights[c]);
         }
         // Any keys of that weight will do: the rarest cost the least. Any w keys weigh at least w.
+        // Up to four more are ordered for the count of class 0's candidates.
         const std::size_t needed = std::min(mostWeight, keys.size());
-        if (needed > 0 && needed < keys.size())
-            std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(needed - 1), keys.end());
-        const bool weighed = classes.size() > 1 || mostInA > 1;
-        if (weighed) std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(needed));
+        const std::size_t ordered = std::min(needed + maxExtraKeys, keys.size());
+        if (ordered < keys.size())
+            std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(ordered - 1), keys.end());
+        std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(ordered));
         for (std::size_t c = 0; c < classes.size(); ++c) {
-            takes[c] = std::min(weights[c], keys.size());
-            if (!weighed) continue;
             std::size_t weight = 0, taken = 0;
             while (taken < needed && weight < weights[c]) weight += keys[taken++].listed;
             takes[c] = taken;
         }
+        // More keys while their holders are no more than four times those of the keys that must be
+        // searched: meeting a holder costs less than counting its notes.
+        // A member of class 0 misses keys of at most allowedMisses entries, so it is met through
+        // keys of all the searched entries but those: the others need not be counted.
+        std::size_t extra = 0, searched = 0, added = 0, searchedEntries = 0;
+        for (std::size_t i = 0; i < takes[0]; ++i) {
+            searched += keys[i].holders;
+            searchedEntries += keys[i].listed;
+        }
+        while (extra < maxExtraKeys && takes[0] + extra < ordered && added + keys[takes[0] + extra].holders <= 4 * searched) {
+            added += keys[takes[0] + extra].holders;
+            searchedEntries += keys[takes[0] + extra++].listed;
+        }
+        const std::size_t mustMeet = searchedEntries > count - minShared ? searchedEntries - (count - minShared) : 0;
         candidates.clear();
         const TimesAndId& timesOfA = table.place(a).times;
-        finder.gather(a, keys, takes, [&](std::uint32_t b) {
+        found.clear();
+        finder.gather(a, keys, takes, extra, mustMeet, [&](std::uint32_t b, bool holdsEveryKey) {
             const PlaceSummary& pb = table.place(b);
             // Each of b's entries makes at most mostInA pairs.
-            if (timesAndIdAllow(timesOfA, pb.times) && mostInA * pb.count >= minShared) candidates.push_back(b);
+            if (!timesAndIdAllow(timesOfA, pb.times) || mostInA * pb.count < minShared) return;
+            // Holding every key of a once, b makes a pair with each of a's entries.
+            if (holdsEveryKey) found.push_back(b);
+            else candidates.push_back(b);
         });
-        found.clear();
         const Need need{minShared, count - minShared, mostInA};
         for (std::uint32_t b : candidates) {
             if (table.sharesEnough(a, b, need, keyMarks)) found.push_back(b);

@@ -28,6 +28,8 @@ PIECES = [
     "repeated figure as above, every note listed twice",
     "sparse nested chain",
     "wide spans",
+    "real fugue (wtc2f20), translation vectors, 20,000",
+    "real fugue (wtc2f20), translation vectors, every",
 ]
 
 
@@ -102,7 +104,7 @@ def main():
         print(f"| {title} ({int(n['containment entries']):,} / {int(n['immediate entries']):,} entries) "
               f"| {b['containment']:.3f} -> {n['containment']:.3f} s ({b['containment'] / n['containment']:.1f}x) "
               f"| {b['immediate']:.3f} -> {n['immediate']:.3f} s ({b['immediate'] / n['immediate']:.1f}x) "
-              f"| {b['peak']:.0f} -> {n['peak']:.0f} ({100 * (n['peak'] / b['peak'] - 1):+.0f} %) |", flush=True)
+              f"| {b['peak']:.1f} -> {n['peak']:.1f} ({100 * (n['peak'] / b['peak'] - 1):+.0f} %) |", flush=True)
     print(f"machine: {os.cpu_count()} CPUs; command: bench/relations_against.py --commit {args.commit} "
           f"--runs {args.runs}")
 

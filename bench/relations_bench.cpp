@@ -4,8 +4,9 @@
 // below. Then times each step of the fast method on dense pieces, where most occurrences
 // contain most others, and on the shapes that defeat shortcuts (a figure repeated through the
 // piece, the same with every note listed twice, a sparse nested chain, occurrences spread over
-// a million notes), each in a process of its own so that its peak memory is its own. Prints its
-// figures; no GL. bench/relations_against.py runs it beside an earlier commit's steps.
+// a million notes, the translation-vector patterns of a real fugue), each in a process of its
+// own so that its peak memory is its own. Prints its figures; no GL.
+// bench/relations_against.py runs it beside an earlier commit's steps.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +19,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "densePieces.h"
+#include "noteOrder.h"
+#include "noteTable.h"
 #include "occurrenceRelations.h"
 
 namespace {
@@ -139,6 +143,66 @@ bool compareOnPieceOf(int patternCount, int literalRuns) {
     return true;
 }
 
+// ---- translation-vector patterns of a real piece ----
+
+// The notes of a real note table, in note order, and its translation-vector (SIA) patterns: for
+// each vector from one note to a later one (or to a higher one at the same onset), the notes
+// that the vector maps onto notes, as one occurrence, and their images, as another. The largest
+// patterns come first; `keep` of them are kept (0: all), each of at least `fewestNotes` notes.
+Piece siaPiece(const std::string& notesPath, std::size_t keep, std::size_t fewestNotes) {
+    Piece piece;
+    readNoteTable(notesPath, false, 84, 0, piece.notes);
+    sortNotes(piece.notes);
+    std::vector<std::pair<std::int64_t, int>> points;  // (onset hundredths, morphetic pitch) as one key, note index
+    for (std::size_t i = 0; i < piece.notes.size(); ++i) {
+        const Note& n = piece.notes[i];
+        points.emplace_back(static_cast<std::int64_t>(onsetHundredths(n.onsetBeats)) * 4096 + n.morpheticPitch + 2048,
+                            static_cast<int>(i));
+    }
+    std::sort(points.begin(), points.end());
+    struct Translation {
+        std::int64_t vector;
+        int from, to;
+        bool operator<(const Translation& o) const {
+            return vector != o.vector ? vector < o.vector : from != o.from ? from < o.from : to < o.to;
+        }
+    };
+    std::vector<Translation> translations;
+    for (std::size_t a = 0; a < points.size(); ++a) {
+        for (std::size_t b = a + 1; b < points.size(); ++b)
+            translations.push_back({points[b].first - points[a].first, points[a].second, points[b].second});
+    }
+    std::sort(translations.begin(), translations.end());
+    std::vector<std::pair<OccurrenceNotes, OccurrenceNotes>> found;
+    for (std::size_t t = 0; t < translations.size();) {
+        std::pair<OccurrenceNotes, OccurrenceNotes> pattern;
+        const std::int64_t vector = translations[t].vector;
+        for (; t < translations.size() && translations[t].vector == vector; ++t) {
+            pattern.first.push_back(translations[t].from);
+            pattern.second.push_back(translations[t].to);
+        }
+        if (pattern.first.size() >= fewestNotes) found.push_back(std::move(pattern));
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& p, const auto& q) { return p.first.size() > q.first.size(); });
+    if (keep != 0 && found.size() > keep) found.resize(keep);
+    for (auto& [notes, images] : found) {
+        piece.patterns.push_back(std::make_unique<Pattern>());
+        Pattern& pattern = *piece.patterns.back();
+        pattern.patternId = static_cast<int>(piece.patterns.size());
+        for (OccurrenceNotes* indices : {&notes, &images}) {
+            auto* o = new Occurrence;
+            o->patternId = pattern.patternId;
+            o->noteIndices = std::move(*indices);
+            pattern.occurrences.push_back(o);
+        }
+    }
+    return piece;
+}
+
+const std::string fuguePath = std::string(QUORVANE_SHARED_DIR) + "/realdata/wtc2f20-poly.csv";
+const std::string madrigalPath = std::string(QUORVANE_SHARED_DIR) + "/realdata/silverswan-poly.csv";
+
 // ---- dense pieces ----
 
 double peakMegabytes() {
@@ -187,7 +251,7 @@ bool timeStepsOn(const char* name, const std::function<Piece()>& make) {
                     static_cast<double>(entries * sizeof(Occurrence*)) / (1024 * 1024));
         std::printf("  immediate containers: %.4f s (%zu entries), immediate/containment %.2f\n", immediate,
                     entriesOf(piece.patterns, &Occurrence::immediateContainers), immediate / containment);
-        std::printf("  peak memory: %.0f MB (%.0f MB with the piece built, before the steps)\n", peakMegabytes(), before);
+        std::printf("  peak memory: %.1f MB (%.1f MB with the piece built, before the steps)\n", peakMegabytes(), before);
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -229,6 +293,9 @@ NamedPieces stepPieces() {
         {"sparse nested chain of 2,000, 16 one-note occurrences each", [] { return sparseChainPiece(2000, 16); }},
         {"wide spans, 1,000,000 notes, 2,000 patterns x 5 occurrences of 20-26 notes",
          [] { return wideSpanPiece(1000000, 500, 5, 20, 7); }},
+        {"real fugue (wtc2f20), translation vectors, 20,000 largest patterns of 2 or more notes",
+         [] { return siaPiece(fuguePath, 20000, 2); }},
+        {"real fugue (wtc2f20), translation vectors, every pattern", [] { return siaPiece(fuguePath, 0, 1); }},
     };
 }
 
@@ -254,6 +321,8 @@ int main(int argc, char** argv) {
                             [] { return repeatedFigurePiece(60, 5, 40); }) && ok;
     ok = denseSameAsLiteral("repeated figure, 60 repetitions, runs of 5 to 40, every note twice",
                             [] { return withEveryNoteTwice(repeatedFigurePiece(60, 5, 40)); }) && ok;
+    ok = denseSameAsLiteral("real madrigal (silverswan), translation vectors, 2,000 largest patterns",
+                            [] { return siaPiece(madrigalPath, 2000, 2); }) && ok;
     ok = denseSameAsLiteral("sparse nested chain of 150", [] { return sparseChainPiece(150, 16); }) && ok;
     ok = denseSameAsLiteral("wide spans, 100,000 notes, 400 occurrences",
                             [] { return wideSpanPiece(100000, 20, 5, 20, 7); }) && ok;
