@@ -50,7 +50,7 @@ def earlier_program(commit):
     tree = os.path.join(os.path.dirname(ROOT), f"relations-{sha}")
     if not os.path.isdir(tree):
         run("git", "-C", ROOT, "worktree", "add", "--detach", tree, sha)
-    for name in ("relations_bench.cpp", "densePieces.h"):
+    for name in ("relations_bench.cpp", "densePieces.h", "CMakeLists.txt"):
         shutil.copy(os.path.join(ROOT, "bench", name), os.path.join(tree, "bench", name))
     return sha, build(tree, os.path.join(os.path.dirname(ROOT), f"build-relations-{sha}"))
 
