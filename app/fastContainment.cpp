@@ -102,6 +102,9 @@ public:
     void markAll(const Word* words) {
         for (std::size_t w = 0; w < words_.size(); ++w) words_[w] |= words[w];
     }
+    void keepOnly(const Word* words) {
+        for (std::size_t w = 0; w < words_.size(); ++w) words_[w] &= words[w];
+    }
     // Calls take(place) for every marked place, ascending, and clears the marks.
     template <typename Take>
     void takeAll(const Take& take) {
@@ -471,13 +474,21 @@ public:
 
     // keys: rarest first as far as any class takes them; takes[c]: how many of them class c must
     // be searched for. As a list, class 0 is searched through `extra` more keys, and only its
-    // members met through keys of at least `mustMeet` entries of a are taken. Calls
+    // members met through keys of at least `mustMeet` entries of a are taken. When every
+    // candidate must hold every key of a and all are crowded, the holders of them all are taken
+    // at once. Calls
     // take(place, holdsEveryKey) for each candidate, in ascending place when gathered as bits;
     // holdsEveryKey says that a member of class 0 was met through every one of a's keys.
     template <typename Take>
     void gather(std::size_t a, const std::vector<KeyOfA>& keys, const std::vector<std::size_t>& takes,
-                std::size_t extra, std::size_t mustMeet, const Take& take) {
+                std::size_t extra, std::size_t mustMeet, bool needsEveryKey, const Take& take) {
         const std::vector<HolderClass>& classes = table_.classes();
+        std::size_t everyEntry = 0;
+        for (const KeyOfA& k : keys) everyEntry += k.listed;
+        if (classes.size() == 1 && needsEveryKey && holdersOfEveryKey(keys)) {
+            marks_.takeAll([&take](std::uint32_t b) { take(b, true); });
+            return;
+        }
         std::size_t asList = 0, asBits = marks_.wordCount();
         for (std::size_t c = 0; c < classes.size(); ++c) {
             for (std::size_t i = 0; i < takes[c]; ++i) {
@@ -514,8 +525,6 @@ public:
                 }
             }
         }
-        std::size_t everyEntry = 0;
-        for (const KeyOfA& k : keys) everyEntry += k.listed;
         for (std::uint32_t b : met_) {
             const std::uint32_t entries = meetings_[b].entries;
             if (entries >= mustMeet) take(b, entries == everyEntry);
@@ -523,6 +532,17 @@ public:
     }
 
 private:
+    // When every key of a is crowded, marks the places that hold them all, a word-wise and.
+    bool holdersOfEveryKey(const std::vector<KeyOfA>& keys) {
+        const CrowdedKeys& crowded = table_.classes()[0].crowded;
+        for (const KeyOfA& k : keys) {
+            if (crowded.bitsOf(k.key) == nullptr) return false;
+        }
+        marks_.markAll(crowded.bitsOf(keys[0].key));
+        for (std::size_t i = 1; i < keys.size(); ++i) marks_.keepOnly(crowded.bitsOf(keys[i].key));
+        return true;
+    }
+
     const NoteTable& table_;
     // Per place: 1 + the place of the last occurrence that met it, and that occurrence's entries
     // of the keys it was met through (UINT32_MAX beyond class 0).
@@ -595,7 +615,7 @@ void computeContainers(PatternList& patterns) {
         candidates.clear();
         const TimesAndId& timesOfA = table.place(a).times;
         found.clear();
-        finder.gather(a, keys, takes, extra, mustMeet, [&](std::uint32_t b, bool holdsEveryKey) {
+        finder.gather(a, keys, takes, extra, mustMeet, count == minShared, [&](std::uint32_t b, bool holdsEveryKey) {
             const PlaceSummary& pb = table.place(b);
             // Each of b's entries makes at most mostInA pairs.
             if (!timesAndIdAllow(timesOfA, pb.times) || mostInA * pb.count < minShared) return;

@@ -23,8 +23,6 @@
 #include <vector>
 
 #include "densePieces.h"
-#include "noteOrder.h"
-#include "noteTable.h"
 #include "occurrenceRelations.h"
 
 namespace {
@@ -141,63 +139,6 @@ bool compareOnPieceOf(int patternCount, int literalRuns) {
     }
     std::printf("  same containers and immediate containers in the same order: %zu entries\n", fastFound.entries());
     return true;
-}
-
-// ---- translation-vector patterns of a real piece ----
-
-// The notes of a real note table, in note order, and its translation-vector (SIA) patterns: for
-// each vector from one note to a later one (or to a higher one at the same onset), the notes
-// that the vector maps onto notes, as one occurrence, and their images, as another. The largest
-// patterns come first; `keep` of them are kept (0: all), each of at least `fewestNotes` notes.
-Piece siaPiece(const std::string& notesPath, std::size_t keep, std::size_t fewestNotes) {
-    Piece piece;
-    readNoteTable(notesPath, false, 84, 0, piece.notes);
-    sortNotes(piece.notes);
-    std::vector<std::pair<std::int64_t, int>> points;  // (onset hundredths, morphetic pitch) as one key, note index
-    for (std::size_t i = 0; i < piece.notes.size(); ++i) {
-        const Note& n = piece.notes[i];
-        points.emplace_back(static_cast<std::int64_t>(onsetHundredths(n.onsetBeats)) * 4096 + n.morpheticPitch + 2048,
-                            static_cast<int>(i));
-    }
-    std::sort(points.begin(), points.end());
-    struct Translation {
-        std::int64_t vector;
-        int from, to;
-        bool operator<(const Translation& o) const {
-            return vector != o.vector ? vector < o.vector : from != o.from ? from < o.from : to < o.to;
-        }
-    };
-    std::vector<Translation> translations;
-    for (std::size_t a = 0; a < points.size(); ++a) {
-        for (std::size_t b = a + 1; b < points.size(); ++b)
-            translations.push_back({points[b].first - points[a].first, points[a].second, points[b].second});
-    }
-    std::sort(translations.begin(), translations.end());
-    std::vector<std::pair<OccurrenceNotes, OccurrenceNotes>> found;
-    for (std::size_t t = 0; t < translations.size();) {
-        std::pair<OccurrenceNotes, OccurrenceNotes> pattern;
-        const std::int64_t vector = translations[t].vector;
-        for (; t < translations.size() && translations[t].vector == vector; ++t) {
-            pattern.first.push_back(translations[t].from);
-            pattern.second.push_back(translations[t].to);
-        }
-        if (pattern.first.size() >= fewestNotes) found.push_back(std::move(pattern));
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& p, const auto& q) { return p.first.size() > q.first.size(); });
-    if (keep != 0 && found.size() > keep) found.resize(keep);
-    for (auto& [notes, images] : found) {
-        piece.patterns.push_back(std::make_unique<Pattern>());
-        Pattern& pattern = *piece.patterns.back();
-        pattern.patternId = static_cast<int>(piece.patterns.size());
-        for (OccurrenceNotes* indices : {&notes, &images}) {
-            auto* o = new Occurrence;
-            o->patternId = pattern.patternId;
-            o->noteIndices = std::move(*indices);
-            pattern.occurrences.push_back(o);
-        }
-    }
-    return piece;
 }
 
 const std::string fuguePath = std::string(QUORVANE_SHARED_DIR) + "/realdata/wtc2f20-poly.csv";

@@ -678,6 +678,33 @@ TEST(FastRelations, SameAsLiteralOnDensePieces) {
     }
 }
 
+// What a translation-vector discovery writes for a real madrigal: thousands of patterns of two
+// occurrences each, every note in hundreds of them. The fast steps agree with the literal ones.
+TEST(FastRelations, SameAsLiteralOnTranslationPatternsOfARealPiece) {
+    PatternList found[2];
+    for (int literal = 0; literal < 2; ++literal) {
+        RecordPiece piece = siaPiece(realDataFolder() + "silverswan-poly.csv", 1500, 2);
+        ASSERT_EQ(piece.patterns.size(), 1500u);
+        computeOccurrenceTimes(piece.notes, piece.patterns);
+        orderOccurrencesAndPatterns(piece.patterns);
+        (literal == 1 ? computeContainersLiteral : computeContainers)(piece.patterns);
+        (literal == 1 ? computeImmediateContainersLiteral : computeImmediateContainers)(piece.patterns);
+        found[literal] = std::move(piece.patterns);
+    }
+    std::size_t containers = 0;
+    for (std::size_t p = 0; p < found[0].size(); ++p) {
+        for (std::size_t i = 0; i < found[0][p]->occurrences.size(); ++i) {
+            const Occurrence& fast = *found[0][p]->occurrences[i];
+            const Occurrence& literal = *found[1][p]->occurrences[i];
+            ASSERT_EQ(placesOf(found[0], fast.containers), placesOf(found[1], literal.containers)) << p;
+            ASSERT_EQ(placesOf(found[0], fast.immediateContainers), placesOf(found[1], literal.immediateContainers))
+                << p;
+            containers += fast.containers.size();
+        }
+    }
+    EXPECT_GT(containers, 300u);
+}
+
 // The real pieces of the shared data: the fast and literal steps agree, and the results keep
 // the documented shape.
 TEST(FastRelations, SameAsLiteralOnRealPieces) {
