@@ -476,9 +476,8 @@ public:
     // be searched for. As a list, class 0 is searched through `extra` more keys, and only its
     // members met through keys of at least `mustMeet` entries of a are taken. When every
     // candidate must hold every key of a and all are crowded, the holders of them all are taken
-    // at once. Calls
-    // take(place, holdsEveryKey) for each candidate, in ascending place when gathered as bits;
-    // holdsEveryKey says that a member of class 0 was met through every one of a's keys.
+    // at once. Calls take(place, holdsEveryKey) for each candidate, in ascending place when
+    // gathered as bits; holdsEveryKey says that a member of class 0 holds every one of a's keys.
     template <typename Take>
     void gather(std::size_t a, const std::vector<KeyOfA>& keys, const std::vector<std::size_t>& takes,
                 std::size_t extra, std::size_t mustMeet, bool needsEveryKey, const Take& take) {
