@@ -79,7 +79,6 @@ struct HolderLists {
     }
 };
 
-
 // A set of places as one bit per place, cleared as it is read.
 class PlaceMarks {
 public:
@@ -247,7 +246,6 @@ public:
     std::size_t count(std::size_t a) const { return keysBegin_[a + 1] - keysBegin_[a]; }
     const int* keys(std::size_t a) const { return keys_.data() + keysBegin_[a]; }
     const int* keysEnd(std::size_t a) const { return keys_.data() + keysBegin_[a + 1]; }
-    bool repeats(std::size_t a) const { return places_[a].surplusClass != 0; }
     const std::vector<HolderClass>& classes() const { return classes_; }
 
     // Calls take(key, times listed) for each key of a once, ascending.

@@ -30,6 +30,9 @@ struct KeyOfA {
     }
 };
 
+// The most rare keys searched beyond those that every container must touch.
+constexpr std::size_t maxExtraKeys = 4;
+
 // The fewest equal-index pairs that make `count` note entries 95 % shared.
 std::size_t fewestSharedFor(std::size_t count) {
     auto shared = static_cast<std::size_t>(0.95 * static_cast<double>(count));
@@ -85,8 +88,6 @@ public:
     void gather(std::size_t a, const std::vector<KeyOfA>& keys, const std::vector<std::size_t>& takes,
                 std::size_t extra, std::size_t mustMeet, bool needsEveryKey, const Take& take) {
         const std::vector<HolderClass>& classes = table_.classes();
-        std::size_t everyEntry = 0;
-        for (const KeyOfA& k : keys) everyEntry += k.listed;
         if (classes.size() == 1 && needsEveryKey && holdersOfEveryKey(keys)) {
             marks_.takeAll([&take](std::uint32_t b) { take(b, true); });
             return;
@@ -127,6 +128,8 @@ public:
                 }
             }
         }
+        std::size_t everyEntry = 0;
+        for (const KeyOfA& k : keys) everyEntry += k.listed;
         for (std::uint32_t b : met_) {
             const std::uint32_t entries = meetings_[b].entries;
             if (entries >= mustMeet) take(b, entries == everyEntry);
@@ -157,8 +160,6 @@ private:
 };
 
 }  // namespace
-
-constexpr std::size_t maxExtraKeys = 4;
 
 // Each occurrence a looks only at its candidates: in each class, the holders of as many of its
 // rarest notes as every container in that class must touch. Cost: the lengths of those holder

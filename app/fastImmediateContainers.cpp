@@ -235,6 +235,11 @@ public:
         }
     }
 
+    bool isOpen(std::size_t y) const {
+        return asBits_ ? bitIsSet(bits_.data(), firstWord_, bits_.size(), y) : openFor_[y] == stamp_;
+    }
+
+private:
     // Closes every listed open container that `inRow` finds in a row, and drops the closed ones
     // from the list.
     template <typename InRow>
@@ -249,11 +254,6 @@ public:
         left_ = kept;
     }
 
-    bool isOpen(std::size_t y) const {
-        return asBits_ ? bitIsSet(bits_.data(), firstWord_, bits_.size(), y) : openFor_[y] == stamp_;
-    }
-
-private:
     std::vector<std::size_t> openFor_;  // per number, the stamp of the occurrence it is open for
     std::size_t stamp_ = 0, left_ = 0;
     bool asBits_ = false;

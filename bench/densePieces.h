@@ -167,11 +167,14 @@ inline RecordPiece wideSpanPiece(int noteCount, int groups, int occurrencesPerPa
     return pieceOf(noteCount, patterns);
 }
 
-// The same piece with every occurrence listing each of its notes twice, as a careless or hostile
-// pattern file may: the equal-index pairs, and so the containers, stay the same.
-inline RecordPiece withEveryNoteTwice(RecordPiece piece) {
+// The same piece with every occurrence (or every n-th, in pattern order) listing each of its notes
+// twice, as a careless or hostile pattern file may: the equal-index pairs, and so the containers,
+// stay the same.
+inline RecordPiece withEveryNoteTwice(RecordPiece piece, int everyNth = 1) {
+    int k = 0;
     for (const auto& p : piece.patterns) {
         for (Occurrence* o : p->occurrences) {
+            if (k++ % everyNth != 0) continue;
             const OccurrenceNotes once = o->noteIndices;
             o->noteIndices.insert(o->noteIndices.end(), once.begin(), once.end());
         }

@@ -569,6 +569,40 @@ TEST(FastRelations, AppendsToExistingLists) {
     EXPECT_EQ(a->containers, (List{a, b}));
 }
 
+// The four steps on two copies of a piece: the fast way into found[0], the literal way into
+// found[1]. Without the orders, the patterns keep the places the piece gives them.
+void relateBothWays(const std::function<RecordPiece()>& make, PatternList (&found)[2], bool withOrders = true) {
+    for (int literal = 0; literal < 2; ++literal) {
+        RecordPiece piece = make();
+        computeOccurrenceTimes(piece.notes, piece.patterns);
+        if (withOrders) orderOccurrencesAndPatterns(piece.patterns);
+        (literal == 1 ? computeContainersLiteral : computeContainers)(piece.patterns);
+        (literal == 1 ? computeImmediateContainersLiteral : computeImmediateContainers)(piece.patterns);
+        found[literal] = std::move(piece.patterns);
+    }
+}
+
+// Asserts that both ways found the same containers and immediate containers, by place, and
+// adds up their entries.
+void expectSameRelations(const PatternList (&found)[2], const std::string& name, std::size_t& containers,
+                         std::size_t& immediate) {
+    ASSERT_EQ(found[0].size(), found[1].size()) << name;
+    std::size_t k = 0;
+    for (std::size_t p = 0; p < found[0].size(); ++p) {
+        ASSERT_EQ(found[0][p]->occurrences.size(), found[1][p]->occurrences.size()) << name;
+        for (std::size_t i = 0; i < found[0][p]->occurrences.size(); ++i, ++k) {
+            const Occurrence& fast = *found[0][p]->occurrences[i];
+            const Occurrence& literal = *found[1][p]->occurrences[i];
+            ASSERT_EQ(placesOf(found[0], fast.containers), placesOf(found[1], literal.containers))
+                << name << " occurrence " << k;
+            ASSERT_EQ(placesOf(found[0], fast.immediateContainers), placesOf(found[1], literal.immediateContainers))
+                << name << " occurrence " << k;
+            containers += fast.containers.size();
+            immediate += fast.immediateContainers.size();
+        }
+    }
+}
+
 // A run of 20 notes; the same run with one note listed three times; its first note listed 18
 // times and its last once; and an occurrence of the first and last notes only, all over the same
 // time. The run and the second contain each other (22 equal pairs each way). The third holds 2
@@ -595,22 +629,14 @@ TEST(FastRelations, ContainerThatListsEachNoteTwiceIsFound) {
     for (int i = 0; i < 9; ++i) others.push_back(i);
     others.push_back(19);
     PatternList found[2];
-    for (int literal = 0; literal < 2; ++literal) {
-        RecordPiece piece = pieceOf(20, {{run}, {doubled}, std::vector<OccurrenceNotes>(5, others)});
-        computeOccurrenceTimes(piece.notes, piece.patterns);
-        (literal == 1 ? computeContainersLiteral : computeContainers)(piece.patterns);
-        found[literal] = std::move(piece.patterns);
-    }
+    relateBothWays([&] { return pieceOf(20, {{run}, {doubled}, std::vector<OccurrenceNotes>(5, others)}); }, found,
+                   false);
     const Occurrence* doubledOccurrence = found[0][1]->occurrences[0];
     EXPECT_NE(std::find(found[0][0]->occurrences[0]->containers.begin(), found[0][0]->occurrences[0]->containers.end(),
                         doubledOccurrence),
               found[0][0]->occurrences[0]->containers.end());
-    for (std::size_t p = 0; p < 3; ++p) {
-        for (std::size_t i = 0; i < found[0][p]->occurrences.size(); ++i)
-            EXPECT_EQ(placesOf(found[0], found[0][p]->occurrences[i]->containers),
-                      placesOf(found[1], found[1][p]->occurrences[i]->containers))
-                << "pattern " << p << " occurrence " << i;
-    }
+    std::size_t containers = 0, immediate = 0;
+    expectSameRelations(found, "each note twice", containers, immediate);
 }
 
 // Pieces where most occurrences contain most others, or built to defeat a shortcut: the fast
@@ -643,65 +669,35 @@ TEST(FastRelations, SameAsLiteralOnDensePieces) {
         // immediate.
         {"repeated figure, 30 repetitions, runs of 3 to 20", [] { return repeatedFigurePiece(30, 3, 20); }, 17034, 646},
         {"sparse nested chain of 60", [] { return sparseChainPiece(60, 16); }, 60 * 59 / 2, 59},
-        // 20 groups of 5 x 4 levels; keys that far apart are held in their own list.
+        // 20 groups of 5 x 4 levels, a few notes over a wide span.
         {"wide spans, 35,000 notes", [] { return wideSpanPiece(35000, 20, 5, 20, 3); }, 20 * 5 * 6, 20 * 5 * 3},
         {"wide spans, 200,000 notes", [] { return wideSpanPiece(200000, 20, 5, 20, 4); }, 20 * 5 * 6, 20 * 5 * 3},
+        // A few occurrences listing their notes twice: their holders are kept through a list of
+        // the keys they hold, as the keys are many more than their entries.
+        {"wide spans, 35,000 notes, every seventh occurrence listing its notes twice",
+         [] { return withEveryNoteTwice(wideSpanPiece(35000, 20, 5, 20, 3), 7); }, 20 * 5 * 6, 20 * 5 * 3},
         {"a note listed over and over", [] { return repeatedNotesPiece(1); }, 9, 3},
         {"a note listed over and over, notes ten apart", [] { return repeatedNotesPiece(10); }, 9, 3},
     };
     for (const Case& c : cases) {
         PatternList found[2];
-        for (int literal = 0; literal < 2; ++literal) {
-            RecordPiece piece = c.make();
-            computeOccurrenceTimes(piece.notes, piece.patterns);
-            orderOccurrencesAndPatterns(piece.patterns);
-            (literal == 1 ? computeContainersLiteral : computeContainers)(piece.patterns);
-            (literal == 1 ? computeImmediateContainersLiteral : computeImmediateContainers)(piece.patterns);
-            found[literal] = std::move(piece.patterns);
-        }
-        std::size_t containers = 0, immediate = 0, k = 0;
-        for (std::size_t p = 0; p < found[0].size(); ++p) {
-            ASSERT_EQ(found[0][p]->occurrences.size(), found[1][p]->occurrences.size()) << c.name;
-            for (std::size_t i = 0; i < found[0][p]->occurrences.size(); ++i, ++k) {
-                const Occurrence& fast = *found[0][p]->occurrences[i];
-                const Occurrence& literal = *found[1][p]->occurrences[i];
-                ASSERT_EQ(placesOf(found[0], fast.containers), placesOf(found[1], literal.containers))
-                    << c.name << " occurrence " << k;
-                ASSERT_EQ(placesOf(found[0], fast.immediateContainers), placesOf(found[1], literal.immediateContainers))
-                    << c.name << " occurrence " << k;
-                containers += fast.containers.size();
-                immediate += fast.immediateContainers.size();
-            }
-        }
+        relateBothWays(c.make, found);
+        std::size_t containers = 0, immediate = 0;
+        expectSameRelations(found, c.name, containers, immediate);
+        if (HasFatalFailure()) return;
         EXPECT_EQ(containers, c.containers) << c.name;
         EXPECT_EQ(immediate, c.immediate) << c.name;
     }
 }
 
-// What a translation-vector discovery writes for a real madrigal: thousands of patterns of two
-// occurrences each, every note in hundreds of them. The fast steps agree with the literal ones.
+// The 1,500 largest of the patterns that a translation-vector discovery finds in a real
+// madrigal, two occurrences each: the fast steps agree with the literal ones.
 TEST(FastRelations, SameAsLiteralOnTranslationPatternsOfARealPiece) {
     PatternList found[2];
-    for (int literal = 0; literal < 2; ++literal) {
-        RecordPiece piece = siaPiece(realDataFolder() + "silverswan-poly.csv", 1500, 2);
-        ASSERT_EQ(piece.patterns.size(), 1500u);
-        computeOccurrenceTimes(piece.notes, piece.patterns);
-        orderOccurrencesAndPatterns(piece.patterns);
-        (literal == 1 ? computeContainersLiteral : computeContainers)(piece.patterns);
-        (literal == 1 ? computeImmediateContainersLiteral : computeImmediateContainers)(piece.patterns);
-        found[literal] = std::move(piece.patterns);
-    }
-    std::size_t containers = 0;
-    for (std::size_t p = 0; p < found[0].size(); ++p) {
-        for (std::size_t i = 0; i < found[0][p]->occurrences.size(); ++i) {
-            const Occurrence& fast = *found[0][p]->occurrences[i];
-            const Occurrence& literal = *found[1][p]->occurrences[i];
-            ASSERT_EQ(placesOf(found[0], fast.containers), placesOf(found[1], literal.containers)) << p;
-            ASSERT_EQ(placesOf(found[0], fast.immediateContainers), placesOf(found[1], literal.immediateContainers))
-                << p;
-            containers += fast.containers.size();
-        }
-    }
+    relateBothWays([] { return siaPiece(realDataFolder() + "silverswan-poly.csv", 1500, 2); }, found);
+    ASSERT_EQ(found[0].size(), 1500u);
+    std::size_t containers = 0, immediate = 0;
+    expectSameRelations(found, "silverswan", containers, immediate);
     EXPECT_GT(containers, 300u);
 }
 
